@@ -1,0 +1,28 @@
+// The application context: window size, sampled mouse state and the SDL handles.
+// Written only by the main loop (or the test harness, which plays its part), read by every
+// frame function, the layout and the widgets.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+struct AppContext {
+    int32_t width = 0;         // window width the layout was last computed for
+    int32_t height = 0;        // window height the layout was last computed for
+    int32_t mouseX = 0;        // sampled once per frame
+    int32_t mouseY = 0;
+    bool leftDown = false;     // left mouse button held at the moment of sampling
+    bool rightDown = false;    // right mouse button held (no screen reads it)
+    bool running = false;      // the loop continues while true
+    bool resized = false;      // the sampled window size differs from the previous frame's
+    int32_t frames = 0;        // frame counter (no screen reads it)
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// The window's start size, which is also its minimum size.
+constexpr int32_t kStartWidth = 1280;
+constexpr int32_t kStartHeight = 720;
+// One frame lasts at least this long; all game timing counts frames.
+constexpr uint32_t kFrameMs = 16;
+constexpr int32_t kFramesPerSecond = 60;

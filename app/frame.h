@@ -1,0 +1,23 @@
+// The frame loop and its parts. The main loop and the test harness run the same frame step.
+#pragma once
+
+#include "app/app_context.h"
+
+// Start-up: audio device, SDL, window, renderer, icon, assets, layout, random seed.
+// Returns false when SDL could not be initialised (the game then ends at once).
+bool startUp(AppContext& app);
+
+// Takes at most one event off the queue; a quit event clears `running`.
+void pollOneEvent(AppContext& app);
+// Samples the mouse into the context.
+void sampleMouse(AppContext& app);
+// Samples the window size; sets `resized` and the new size when it changed.
+void sampleWindowSize(AppContext& app);
+// Clear, layout when resized, dispatch the active screen, present, release what a load
+// replaced during the frame.
+void frameStep(AppContext& app);
+
+// The whole game: start-up, the loop paced to 16 ms frames, shutdown. Returns 0.
+int runMainLoop();
+
+void shutDown(AppContext& app);

@@ -1,0 +1,159 @@
+// The process-wide game state: screen bookkeeping, the running game, the editor and browser,
+// fonts, textures, buttons and the fixed tables. Screens talk to each other only through this
+// record, the map library, the save list and the sound maps.
+#pragma once
+
+#include "ui/button.h"
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GameMap;
+struct SaveGame;
+
+enum SceneId : int32_t {
+    MainMenu = 0,
+    UserMaps = 1,
+    Game = 2,
+    Training = 3,
+    Continue = 4,
+    Editor = 5,
+    DifficultyUp = 6,
+};
+
+// Training games use the trained difficulty level 1..3 as their mode.
+enum GameMode : int32_t { Campaign = -1, UserMap = 99 };
+
+// A player figure: one texture cut into 32 by 32 cells.
+struct SpriteSheet {
+    SDL_Texture* texture = nullptr;
+    int32_t cellWidth = 0;
+    int32_t cellHeight = 0;
+    int32_t columnCount = 0;
+    int32_t rowCount = 0;
+};
+
+constexpr int kCampaignLevels = 20;      // a save keeps one score per campaign level
+constexpr int kTileCount = 8;            // tile kinds, in the order of tileLetters
+constexpr int kTitleCardFrames = 180;
+
+struct GameState {
+    // Screen bookkeeping (the dispatcher's counters).
+    int32_t currentScene = MainMenu;
+    int32_t previousScene = -1;
+    int32_t framesInScene = 0;
+
+    // The running game.
+    int32_t timerStartFrame = -1;
+    int32_t transitionStep = 0;
+    int32_t clockFrames = -1;
+    int32_t gameMode = Campaign;
+    int32_t activeSaveIndex = -1;
+    std::string currentSaveName;
+    int32_t userMapsPage = 0;
+    int32_t userMapsLastPage = 0;
+    int32_t slotCentreX = 0;
+    GameMap* activeMap = nullptr;
+    SaveGame* chosenSave = nullptr;
+    char timerText[32] = {};
+    char multiplierText[30] = {};
+    bool paused = false;
+    int32_t levelScores[kCampaignLevels] = {};
+    std::string editorMessage = " ";   // " " stands for no message: an empty text cannot be drawn
+    int32_t editorMessageTimer = 0;
+    bool fromEditor = false;
+    bool exitSavePrompt = false;
+    int32_t editorTileIndex = 0;
+    bool lastStepMoved = false;
+    bool lastStepPushed = false;
+
+    // Fonts.
+    TTF_Font* fontLarge = nullptr;   // 24 pt
+    TTF_Font* fontSmall = nullptr;   // 16 pt
+
+    // Textures and buttons, filled by loadAssets.
+    SpriteSheet playerSkins[3];
+    SDL_Texture* congratulationsButton = nullptr;
+    SDL_Texture* congratulationsHeader = nullptr;
+    SDL_Texture* congratulationsArrow = nullptr;
+    SDL_Texture* usermapsOverlay = nullptr;
+    SDL_Texture* usermapsPlus = nullptr;
+    SDL_Texture* editorOverlay = nullptr;
+    SDL_Texture* tileOverlay = nullptr;
+    SDL_Texture* light = nullptr;
+    SDL_Texture* darkness = nullptr;
+    SDL_Texture* logo = nullptr;
+    SDL_Texture* tileTextures[kTileCount] = {};
+    SDL_Texture* bricks2 = nullptr;
+    SDL_Texture* difficultyBanner = nullptr;
+    SDL_Texture* difficultyImages[4] = {};   // indexed by difficulty level 1..3; [0] unused
+    Button trainingButton, newgameButton, continueButton, usermapsButton;
+    Button userMapSlots[3];
+    Button nextMapButton, prevMapButton;
+    Button userMapActions[4];
+    Button trainingMapSlots[3];
+    Button editorTileButtons[9];
+    Button editorActionButtons[9];
+    Button cornerButton;
+    Button restartButton, pauseButton;   // made by the game screen on entry
+    Button overlayCornerButton;
+    Button finishedButtons[3];
+    SDL_Texture* backOverlay = nullptr;
+    SDL_Texture* restartOverlay = nullptr;
+    SDL_Texture* pauseOverlay = nullptr;
+    SDL_Texture* blackDot = nullptr;
+    SDL_Texture* levelFinished = nullptr;
+    SDL_Texture* levelFailure = nullptr;
+    SDL_Texture* levelPause = nullptr;
+    SDL_Texture* trainingFinished = nullptr;
+    SDL_Texture* trainingPause = nullptr;
+    SDL_Texture* levelWaterFailure = nullptr;
+    SDL_Texture* customFinished = nullptr;
+    SDL_Texture* customPause = nullptr;
+    SDL_Texture* customExitSave = nullptr;
+    SDL_Color timerColour = {255, 255, 255, 255};
+    SDL_Texture* tableentry = nullptr;
+    SDL_Texture* tableheader = nullptr;
+    SDL_Texture* medals[3] = {};
+    Button floppyButton;
+    std::vector<Button> loadButtons;   // one floppy button per save row of the continue screen
+
+    // Fixed tables.
+    const std::array<std::string, 3> difficultyNames = {"Łatwy", "Trudny", "Ekspert"};  // entry = level - 1
+    const int32_t stepSpeeds[3] = {1, 2, 3};   // by difficulty level 1..3 (entry = level - 1)
+    const std::array<std::string, 20> editorTooltips = {
+        " ",
+        "Zamknij bez zapisywania",
+        "Zapisz",
+        "Zapisz jako nowa mapa",
+        "Zapisz i zagraj",
+        "Zmniejsz rozmiar X mapy",
+        "Zwieksz rozmiar X mapy",
+        "Zmniejsz rozmiar Y mapy",
+        "Zwieksz rozmiar Y mapy",
+        "Poprzednia postac",
+        "Nastepna postac",
+        "Buduj beton",
+        "Buduj cegly",
+        "Postaw skrzynie",
+        "Postaw zatopiona skrzynie",
+        "Postaw wode",
+        "Postaw wlokno rzeczywistosci (poza obszarem mapy)",
+        "Wyznacz miejsce docelowe skrzyni",
+        "Postaw gracza",
+        " ",
+    };
+    const std::string tileLetters = " #BDW.TP";
+};
+
+extern GameState game;
+
+// Step speed of a difficulty level, guarded: a level outside 1..3 uses level 1's speed.
+int32_t stepSpeedOf(int32_t difficultyLevel);
+// Player figure of a difficulty level, guarded the same way.
+const SpriteSheet& playerSkinOf(int32_t difficultyLevel);
+// Name of a difficulty level ("Łatwy", "Trudny", "Ekspert"), guarded the same way.
+const std::string& difficultyNameOf(int32_t difficultyLevel);

@@ -1,0 +1,24 @@
+// The image button: a picture with four looks placed by its centre, hit-tested against the
+// sampled mouse once per frame. A click is the release of the left button over the button
+// after a frame in which it was held over it.
+#pragma once
+
+#include "app/app_context.h"
+#include <SDL.h>
+#include <cstdint>
+
+enum ButtonState : int32_t { Idle = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+
+struct Button {
+    int32_t x = 0;             // centre x in window pixels
+    int32_t y = 0;             // centre y
+    int32_t width = 0;         // pixel size of the idle texture, unscaled
+    int32_t height = 0;
+    int32_t scale = 0;
+    int32_t state = Idle;
+    int32_t previousState = Idle;
+    SDL_Texture* textures[4] = {nullptr, nullptr, nullptr, nullptr};  // idle, hover, pressed, disabled
+
+    // Hit-tests, draws the look of the new state and returns true on the frame a click completes.
+    bool updateAndDraw(const AppContext& app);
+};
