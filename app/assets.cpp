@@ -1,0 +1,166 @@
+// loadAssets: the font at two sizes, every picture as a texture, the buttons built from their
+// pictures, the layout for the start size, the music and effects, and the player figures.
+#include "app/assets.h"
+
+#include "app/audio.h"
+#include "app/game_state.h"
+#include "app/layout.h"
+#include "maps/paths.h"
+#include "ui/draw.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+
+const char* const kFontPath = "Assets/Calibri.ttf";
+
+std::string imagePath(const std::string& file) {
+    return joinPath(joinPath(kAssetsDir, "imgs"), file);
+}
+
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) {
+        std::fprintf(stderr, "varkel: missing picture %s\n", path.c_str());
+        return nullptr;
+    }
+    SDL_Texture* texture = renderer != nullptr ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+namespace {
+
+SDL_Renderer* loadingRenderer = nullptr;
+
+SDL_Texture* image(const std::string& file) { return loadTexture(loadingRenderer, imagePath(file)); }
+
+// A button from its four pictures stem_d, stem_u, stem_p, stem_g (the last may be absent).
+Button makeButton(const std::string& stem, int scale, int x, int y, bool withDisabled = true) {
+    Button button;
+    button.scale = scale;
+    button.x = x;
+    button.y = y;
+    button.textures[Idle] = image(stem + "_d.png");
+    button.textures[Hover] = image(stem + "_u.png");
+    button.textures[Pressed] = image(stem + "_p.png");
+    if (withDisabled) button.textures[Disabled] = image(stem + "_g.png");
+    const SDL_Point size = textureSize(button.textures[Idle]);
+    button.width = size.x;
+    button.height = size.y;
+    return button;
+}
+
+Button copyOf(const Button& model, int scale, int x, int y) {
+    Button button = model;
+    button.scale = scale;
+    button.x = x;
+    button.y = y;
+    return button;
+}
+
+void loadMusic(const std::string& key) {
+    const std::string path = kAssetsDir + "/audio/music/" + key + ".wav";
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music != nullptr) musicTracks[key] = music;
+    else std::fprintf(stderr, "varkel: missing music %s\n", path.c_str());
+}
+
+void loadEffect(const std::string& key) {
+    const std::string path = kAssetsDir + "/audio/effects/" + key + ".wav";
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (chunk != nullptr) soundEffects[key] = chunk;
+    else std::fprintf(stderr, "varkel: missing sound %s\n", path.c_str());
+}
+
+}  // namespace
+
+bool loadAssets(AppContext& app) {
+    loadingRenderer = app.renderer;
+    GameState& g = game;
+
+    if (!TTF_WasInit()) TTF_Init();
+    g.fontLarge = TTF_OpenFont(kFontPath, 24);
+    g.fontSmall = TTF_OpenFont(kFontPath, 16);
+    if (g.fontLarge == nullptr || g.fontSmall == nullptr) {
+        std::fprintf(stderr, "varkel: cannot open the font %s: %s\n", kFontPath, TTF_GetError());
+        return false;
+    }
+
+    g.logo = image("logo.png");
+    g.trainingButton = makeButton("trainingButton", 2, 0, 0);
+    g.newgameButton = makeButton("newgameButton", 2, 0, 0);
+    g.continueButton = makeButton("continueButton", 2, 0, 0);
+    g.usermapsButton = makeButton("usermapsButton", 2, 0, 0);
+    g.cornerButton = makeButton("uiButton32", 1, 48, 96);
+    g.backOverlay = image("backOverlay.png");
+    g.userMapSlots[0] = makeButton("mapbg", 6, 0, 0, false);
+    g.userMapSlots[1] = g.userMapSlots[0];
+    g.userMapSlots[2] = g.userMapSlots[0];
+    for (Button& action : g.userMapActions) action = copyOf(g.cornerButton, 2, 48, 96);
+    g.usermapsOverlay = image("usermapsOverlay.png");
+    g.usermapsPlus = image("usermapsPlus.png");
+    g.prevMapButton = makeButton("prevMapButton", 2, 0, 0);
+    g.nextMapButton = makeButton("nextMapButton", 2, 0, 0);
+    g.congratulationsButton = image("congratulationsButton.png");
+    g.congratulationsHeader = image("congratulationsHeader.png");
+    g.congratulationsArrow = image("congratulationsArrow.png");
+    g.trainingMapSlots[0] = makeButton("mapbg", 6, 0, 0, false);
+    g.trainingMapSlots[1] = g.trainingMapSlots[0];
+    g.trainingMapSlots[2] = g.trainingMapSlots[0];
+    for (int level = 1; level <= 3; ++level)
+        g.difficultyImages[level] = image("difficulty" + std::to_string(level) + ".png");
+    g.difficultyBanner = image("difficultyBanner.png");
+    g.pauseOverlay = image("pauseOverlay.png");
+    g.blackDot = image("blackDot.png");
+    g.restartOverlay = image("restartOverlay.png");
+    g.finishedButtons[0] = makeButton("uiButtonFinished", 2, 0, 0);
+    g.finishedButtons[1] = g.finishedButtons[0];
+    g.finishedButtons[2] = g.finishedButtons[0];
+    g.levelFinished = image("levelFinished.png");
+    g.levelFailure = image("levelFailure.png");
+    g.levelPause = image("levelPause.png");
+    g.trainingFinished = image("trainingFinished.png");
+    g.trainingPause = image("trainingPause.png");
+    g.levelWaterFailure = image("levelWaterFailure.png");
+    g.customFinished = image("customFinished.png");
+    g.customPause = image("customPause.png");
+    g.customExitSave = image("customExitSave.png");
+    g.overlayCornerButton = copyOf(g.cornerButton, 1, g.cornerButton.x, g.cornerButton.y);
+    static const char* const tileFiles[kTileCount] = {"concrete", "bricks", "box", "waterbox",
+                                                      "water", "black", "target", "dummyPlayer"};
+    for (int i = 0; i < kTileCount; ++i) g.tileTextures[i] = image(std::string("maptextures/") + tileFiles[i] + ".png");
+    g.bricks2 = image("maptextures/bricks2.png");
+    g.light = image("light.png");
+    g.darkness = image("darkness.png");
+    g.tableentry = image("scoretable/tableentry.png");
+    g.tableheader = image("scoretable/tableheader.png");
+    for (int i = 0; i < 3; ++i) g.medals[i] = image("scoretable/medal" + std::to_string(i + 1) + ".png");
+    g.floppyButton = makeButton("scoretable/floppy", 2, -16, -16, false);
+    for (int i = 0; i < 9; ++i) g.editorTileButtons[i] = copyOf(g.cornerButton, 2, 48, 192 + 64 * i);
+    static const SDL_Point actionCentres[9] = {{96, 48}, {144, 48}, {192, 48}, {48, 96}, {144, 96},
+                                               {48, 144}, {144, 144}, {48, 192}, {144, 192}};
+    for (int i = 0; i < 9; ++i)
+        g.editorActionButtons[i] = copyOf(g.cornerButton, 1, actionCentres[i].x, actionCentres[i].y);
+    g.editorOverlay = image("editorOverlay.png");
+    g.tileOverlay = image("tileOverlay.png");
+
+    applyLayout(app);
+
+    loadMusic("music_menu");
+    loadMusic("music_game");
+    loadEffect("effect_splash");
+    loadEffect("effect_slide");
+    loadEffect("effect_win");
+    loadEffect("effect_tick");
+
+    for (int n = 1; n <= 3; ++n) {
+        SpriteSheet& sheet = g.playerSkins[n - 1];
+        sheet.texture = image("playerTextures/" + std::to_string(n) + ".png");
+        const SDL_Point size = textureSize(sheet.texture);
+        sheet.cellWidth = 32;
+        sheet.cellHeight = 32;
+        sheet.columnCount = size.x / 32;
+        sheet.rowCount = size.y / 32;
+    }
+    return true;
+}

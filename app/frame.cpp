@@ -1,0 +1,110 @@
+// The frame loop: start-up, one frame (one event, mouse and size sampling, layout, the active
+// screen, present) paced to 16 ms, and shutdown.
+#include "app/frame.h"
+
+#include "app/assets.h"
+#include "app/audio.h"
+#include "app/dispatcher.h"
+#include "app/game_state.h"
+#include "app/layout.h"
+#include "maps/map_library.h"
+#include "maps/save_list.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+bool startUp(AppContext& app) {
+    openAudioDevice();
+    app.width = kStartWidth;
+    app.height = kStartHeight;
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+        app.running = false;
+        return false;
+    }
+    app.window = SDL_CreateWindow("varkel.", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kStartWidth, kStartHeight, 0);
+    app.renderer = app.window != nullptr ? SDL_CreateRenderer(app.window, -1, 0) : nullptr;
+    if (app.window == nullptr || app.renderer == nullptr)
+        std::fprintf(stderr, "varkel: cannot create the window or renderer: %s\n", SDL_GetError());
+    app.running = true;
+
+    if (app.window != nullptr) {
+        SDL_SetWindowResizable(app.window, SDL_TRUE);
+        SDL_SetWindowMinimumSize(app.window, kStartWidth, kStartHeight);
+        // The icon surface is kept for the life of the process.
+        SDL_Surface* icon = IMG_Load("Assets/icon.png");
+        if (icon != nullptr) SDL_SetWindowIcon(app.window, icon);
+        else std::fprintf(stderr, "varkel: missing picture Assets/icon.png\n");
+    }
+
+    if (!loadAssets(app)) {
+        const std::string message = std::string("Nie można otworzyć czcionki ") + kFontPath +
+                                    ".\nCannot open the font " + kFontPath + ".";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "varkel.", message.c_str(), app.window);
+        std::exit(1);
+    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return true;
+}
+
+void pollOneEvent(AppContext& app) {
+    SDL_Event event;
+    if (SDL_PollEvent(&event) && event.type == SDL_QUIT) app.running = false;
+}
+
+void sampleMouse(AppContext& app) {
+    const uint32_t buttons = SDL_GetMouseState(&app.mouseX, &app.mouseY);
+    app.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    app.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
+}
+
+void sampleWindowSize(AppContext& app) {
+    int w = app.width, h = app.height;
+    if (app.window != nullptr) SDL_GetWindowSize(app.window, &w, &h);
+    if (w == app.width && h == app.height) {
+        app.resized = false;
+    } else {
+        app.resized = true;
+        app.width = w;
+        app.height = h;
+    }
+}
+
+void frameStep(AppContext& app) {
+    SDL_RenderClear(app.renderer);
+    if (app.resized) applyLayout(app);
+    dispatchScene(app);
+    SDL_RenderPresent(app.renderer);
+    // Libraries replaced during the frame were still readable until now.
+    releaseRetiredMaps();
+    releaseRetiredSaves();
+}
+
+void shutDown(AppContext& app) {
+    if (app.renderer != nullptr) SDL_DestroyRenderer(app.renderer);
+    if (app.window != nullptr) SDL_DestroyWindow(app.window);
+    app.renderer = nullptr;
+    app.window = nullptr;
+    SDL_Quit();
+}
+
+int runMainLoop() {
+    static AppContext app;
+    if (startUp(app)) {
+        while (app.running) {
+            const uint32_t frameStart = SDL_GetTicks();
+            pollOneEvent(app);
+            app.frames += 1;
+            sampleMouse(app);
+            sampleWindowSize(app);
+            frameStep(app);
+            const uint32_t elapsed = SDL_GetTicks() - frameStart;
+            if (elapsed < kFrameMs) SDL_Delay(kFrameMs - elapsed);
+        }
+    }
+    shutDown(app);
+    return 0;
+}

@@ -1,0 +1,50 @@
+// applyLayout: the places of the buttons that follow the window size.
+#include "app/layout.h"
+
+#include "app/game_state.h"
+#include "ui/draw.h"
+
+void applyLayout(const AppContext& app) {
+    const int W = app.width;
+    const int H = app.height;
+    const int cx = windowFraction(W, 0.5f);
+    const int menuTop = windowFraction(H, 0.6f);
+    const int cardsY = windowFraction(H, 0.7f);
+    const int cy = windowFraction(H, 0.5f);
+
+    // Main menu column, 48 px apart.
+    Button* menu[4] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton};
+    for (int i = 0; i < 4; ++i) {
+        menu[i]->x = cx;
+        menu[i]->y = menuTop + 48 * i;
+    }
+
+    // Map cards of the user maps browser and of training, 256 px apart.
+    for (int i = 0; i < 3; ++i) {
+        game.userMapSlots[i].x = cx - 256 + 256 * i;
+        game.userMapSlots[i].y = cardsY;
+        game.trainingMapSlots[i].x = cx - 256 + 256 * i;
+        game.trainingMapSlots[i].y = cardsY;
+    }
+    // Card actions: two rows 48 px above and below the card's centre; the browser sets x.
+    game.userMapActions[0].y = cardsY - 48;
+    game.userMapActions[1].y = cardsY - 48;
+    game.userMapActions[2].y = cardsY + 48;
+    game.userMapActions[3].y = cardsY + 48;
+    game.prevMapButton.x = cx - 410;
+    game.prevMapButton.y = cardsY;
+    game.nextMapButton.x = cx + 410;
+    game.nextMapButton.y = cardsY;
+
+    // The three result buttons of the overlays.
+    for (int i = 0; i < 3; ++i) {
+        game.finishedButtons[i].x = cx - 220 + 220 * i;
+        game.finishedButtons[i].y = cy + 196;
+    }
+
+    // The editor's palette column hugs the right edge; its rows do not follow the height.
+    for (Button& tile : game.editorTileButtons) tile.x = W - 32;
+
+    game.overlayCornerButton.x = cx + 325;
+    game.overlayCornerButton.y = cy - 206;
+}

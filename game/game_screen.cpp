@@ -1,0 +1,4 @@
+// The game screen (not built yet: an empty frame).
+#include "app/screens.h"
+
+void runGameScreen(AppContext&) {}

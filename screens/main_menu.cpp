@@ -1,0 +1,4 @@
+// The main menu (not built yet: an empty frame).
+#include "app/screens.h"
+
+void mainMenuScreenFrame(AppContext&) {}

@@ -1,0 +1,4 @@
+// Training selection (not built yet: an empty frame).
+#include "app/screens.h"
+
+void trainingScreenFrame(AppContext&) {}
