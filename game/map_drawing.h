@@ -1,0 +1,14 @@
+// Drawing a level centred in the window: the tile layer, and the pieces with the lamp light
+// and the darkness around the player.
+#pragma once
+
+#include "app/app_context.h"
+
+constexpr int kTileSize = 32;
+
+// Tile layer of the library's current map. In the editor (showPieceLetters) the start cells of
+// the boxes and the player show their pictures; in play they show floor.
+void drawTiles(const AppContext& app, bool showPieceLetters);
+
+// Boxes, the player, the light and the darkness of the library's current map.
+void drawPieces(const AppContext& app);
