@@ -1,4 +1,203 @@
-// The map editor (not built yet: an empty frame).
+// The map editor: a palette of tile kinds down the right edge, a panel of save, size and
+// difficulty-level buttons at the top left, the level in the middle, painted with the left
+// mouse button, and a status line at the bottom left for tooltips and messages.
+#include "app/game_state.h"
 #include "app/screens.h"
+#include "editor/editor_saving.h"
+#include "game/map_drawing.h"
+#include "maps/map_library.h"
+#include "ui/draw.h"
+#include "ui/text.h"
 
-void editorScreenFrame(AppContext&) {}
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWaterTile = 4;          // index of "W" in tileLetters
+constexpr int kPaletteTiles = 8;       // tile button 8 has no kind and is never run
+constexpr int kMessageFrames = 300;    // counted down on the frame that sets it: 299 visible
+constexpr int32_t kMinWidth = 3, kMaxWidth = 30;
+constexpr int32_t kMinHeight = 3, kMaxHeight = 20;
+
+constexpr SDL_Color kWhite = {255, 255, 255, 255};
+constexpr SDL_Color kRed = {255, 0, 0, 255};
+
+enum ActionButton {
+    SaveButton, SaveAsNewButton, SaveAndPlayButton,
+    NarrowerButton, WiderButton, ShorterButton, TallerButton,
+    PreviousLevelButton, NextLevelButton,
+};
+
+// The water picture already spans a 2 x 2 block of cells, so it is shown at its own size.
+int tileScale(int kind) { return kind == kWaterTile ? 1 : 2; }
+
+// Division rounding toward minus infinity, for a divisor above 0.
+int floorDiv(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+void showMessage(const std::string& text) {
+    game.editorMessage = text;
+    game.editorMessageTimer = kMessageFrames;
+}
+
+void showSaveResult(MapValidation result) {
+    switch (result) {
+        case NoSave: return;
+        case MapWritten:
+            showMessage("Zapisano");
+            // A level saved as new is no longer the template, so it may be saved over now.
+            game.editorActionButtons[SaveButton].state = Idle;
+            game.editorActionButtons[SaveAndPlayButton].state = Idle;
+            return;
+        case MapWriteFailed: showMessage("Nie udało się zapisać mapy!"); return;
+        case NoStart: showMessage("Nie znaleziono miejsca startu!"); return;
+        case ManyStarts: showMessage("Znaleziono wiecej niz jedno miejsce startu!"); return;
+        case MoreTargetsThanBoxes:
+            showMessage("Liczba pozycji docelowych przewyzsza liczbe skrzyn!");
+            return;
+        case NoTargets: showMessage("Nie znaleziono zadnych skrzyn!"); return;
+    }
+}
+
+// The tooltip of the hovered button: the tile buttons have run in this frame, the others
+// still hold their state from the previous frame. A disabled button is never hovered.
+int chooseTooltip() {
+    if (game.cornerButton.state == Hover) return 1;
+    for (int k = 0; k < 9; ++k)
+        if (game.editorActionButtons[k].state == Hover) return k + 2;
+    for (int k = 0; k < kPaletteTiles; ++k)
+        if (game.editorTileButtons[k].state == Hover) return k + 11;
+    return 0;
+}
+
+// New rows of the map's present size: old letters where they fit, void everywhere else, so
+// growing adds void on the right and at the bottom and shrinking cuts there.
+void resizeRows(GameMap& map) {
+    std::vector<std::string> rows(static_cast<size_t>(map.height), std::string(static_cast<size_t>(map.width), '.'));
+    const size_t keptRows = std::min(rows.size(), map.rows.size());
+    for (size_t r = 0; r < keptRows; ++r) {
+        const size_t keptColumns = std::min(rows[r].size(), map.rows[r].size());
+        rows[r].replace(0, keptColumns, map.rows[r], 0, keptColumns);
+    }
+    map.rows = std::move(rows);
+}
+
+// Leaves for the browser when there is no level to edit.
+void leaveForBrowser() {
+    game.currentScene = UserMaps;
+    game.framesInScene = -1;
+}
+
+}  // namespace
+
+void editorScreenFrame(AppContext& app) {
+    const int W = app.width;
+    const int H = app.height;
+    GameMap* map = currentMap();
+    if (map == nullptr) {
+        leaveForBrowser();
+        return;
+    }
+
+    if (game.framesInScene == 0) {
+        game.editorTileIndex = 0;
+        game.activeMap = map;
+        map->resetToStart();
+        game.cornerButton.y = 48;
+        game.fromEditor = true;
+        // The template can only be stored as a new level.
+        const int32_t saveState = map->orderKey == 0 ? Disabled : Idle;
+        game.editorActionButtons[SaveButton].state = saveState;
+        game.editorActionButtons[SaveAndPlayButton].state = saveState;
+        game.editorMessage = " ";
+        game.editorMessageTimer = 0;
+    }
+
+    drawTiles(app, true);
+
+    // Palette: each kind's picture under its button, then the kind being painted.
+    for (int i = 0; i < kPaletteTiles; ++i) {
+        drawTextureCentred(app.renderer, game.tileTextures[i], W - 32, 192 + 64 * i, tileScale(i));
+        if (game.editorTileButtons[i].updateAndDraw(app)) game.editorTileIndex = i;
+    }
+    drawTextureCentred(app.renderer, game.tileTextures[game.editorTileIndex], W - 32, 64,
+                       tileScale(game.editorTileIndex));
+
+    // The panel's icons; the buttons are drawn over it.
+    drawTextureCentred(app.renderer, game.editorOverlay, 160, 120, 1);
+
+    const int tooltip = chooseTooltip();
+    const int32_t oldWidth = map->width;
+    const int32_t oldHeight = map->height;
+
+    // The three saves; a save may replace the record with the level read back from its file.
+    MapValidation saved = NoSave;
+    if (game.editorActionButtons[SaveButton].updateAndDraw(app)) saved = saveMap();
+    if (game.editorActionButtons[SaveAsNewButton].updateAndDraw(app)) saved = saveMapAsNew();
+    if (game.editorActionButtons[SaveAndPlayButton].updateAndDraw(app)) saved = saveMapAndPlay();
+    showSaveResult(saved);
+
+    if (game.editorActionButtons[NarrowerButton].updateAndDraw(app)) map->width -= 1;
+    if (game.editorActionButtons[WiderButton].updateAndDraw(app)) map->width += 1;
+    if (game.editorActionButtons[ShorterButton].updateAndDraw(app)) map->height -= 1;
+    if (game.editorActionButtons[TallerButton].updateAndDraw(app)) map->height += 1;
+    if (game.editorActionButtons[PreviousLevelButton].updateAndDraw(app)) map->difficultyLevel -= 1;
+    if (game.editorActionButtons[NextLevelButton].updateAndDraw(app)) map->difficultyLevel += 1;
+
+    if (game.cornerButton.updateAndDraw(app)) leaveForBrowser();
+
+    if (map->height > kMaxHeight) {
+        map->height = kMaxHeight;
+        showMessage("Maksymalny rozmiar mapy w osi Y to 20!");
+    }
+    if (map->height < kMinHeight) {
+        map->height = kMinHeight;
+        showMessage("Minimalny rozmiar mapy w osi Y to 3!");
+    }
+    if (map->width > kMaxWidth) {
+        map->width = kMaxWidth;
+        showMessage("Maksymalny rozmiar mapy w osi X to 30!");
+    }
+    if (map->width < kMinWidth) {
+        map->width = kMinWidth;
+        showMessage("Minimalny rozmiar mapy w osi X to 3!");
+    }
+    // The difficulty level wraps around without a message.
+    if (map->difficultyLevel < 1) map->difficultyLevel = 3;
+    if (map->difficultyLevel > 3) map->difficultyLevel = 1;
+
+    // Start, boxes and targets are derived again when the level is saved and read back.
+    if (map->width != oldWidth || map->height != oldHeight) resizeRows(*map);
+
+    if (game.editorMessageTimer > 0) game.editorMessageTimer -= 1;
+    if (game.editorMessage != " " && game.editorMessageTimer == 0) game.editorMessage = " ";
+
+    drawPlainText(app, game.fontLarge, game.editorTooltips[static_cast<size_t>(tooltip)], kWhite, 32, H - 32, 0);
+    drawPlainText(app, game.fontLarge, game.editorMessage, kRed, 32, H - 64, 0);
+    drawPlainText(app, game.fontLarge, std::to_string(map->width), kWhite, 96, 88, 1);
+    drawPlainText(app, game.fontLarge, std::to_string(map->height), kWhite, 96, 136, 1);
+    drawPlainText(app, game.fontLarge, std::to_string(map->difficultyLevel), kWhite, 96, 184, 1);
+
+    // The cell under the mouse; the level's top-left corner is its centre minus half its size.
+    const int left = W / 2 - 16 * map->width;
+    const int top = H / 2 - 16 * map->height;
+    const int column = floorDiv(app.mouseX - left, kTileSize);
+    const int row = floorDiv(app.mouseY - top, kTileSize);
+    if (column < 0 || column >= map->width || row < 0 || row >= map->height) return;
+
+    drawTextureCentred(app.renderer, game.tileOverlay, left + kTileSize * column + 16,
+                       top + kTileSize * row + 16, 1);
+
+    // Painting follows the held button, so a drag paints a trail; a press on a panel button
+    // over the level paints the cell beneath it too.
+    if (app.leftDown) {
+        const size_t r = static_cast<size_t>(row);
+        const size_t c = static_cast<size_t>(column);
+        if (r < map->rows.size() && c < map->rows[r].size())
+            map->rows[r][c] = game.tileLetters[static_cast<size_t>(game.editorTileIndex)];
+    }
+}
