@@ -94,8 +94,9 @@ TEST_F(Shell, GameMusicOnEnteringAndMenuMusicOnLeavingTheGame) {
     harness::writeTextFile("Maps/a.map",
                            "name=A\r\nwidth=3\r\nheight=3\r\ntcount=1\r\nbcount=1\r\ndifficulty=0\r\n"
                            "difficultylevel=1\r\ntimelimit=60\r\nmapstart\r\n###\r\nPBT\r\n###\r\nmapend\r\neof\r\n");
+    harness::writeTextFile("Maps/b.map", harness::readTextFile("Maps/a.map"));
     loadMapLibrary("Maps");
-    ASSERT_EQ(mapLibrary.count, 1);
+    ASSERT_EQ(mapLibrary.count, 2);
     mapLibrary.currentIndex = 0;
     game.gameMode = Campaign;
     game.activeSaveIndex = -1;
@@ -105,8 +106,8 @@ TEST_F(Shell, GameMusicOnEnteringAndMenuMusicOnLeavingTheGame) {
     harness::runFrames(3);
     EXPECT_EQ(musicSince(mark), std::vector<std::string>{"music:music_game"});
     game.currentScene = DifficultyUp;
-    mapLibrary.currentIndex = 0;
-    harness::runFrames(1);
+    mapLibrary.currentIndex = 1;
+    harness::runFrames(2);
     game.currentScene = Game;
     harness::runFrames(2);
     EXPECT_EQ(musicSince(mark),
