@@ -1,4 +1,300 @@
-// The game screen (not built yet: an empty frame).
+// The game screen: plays the library's current level in the campaign, in training or on a user
+// map. Its first frame prepares the level (fresh or from a save); then each frame shows the
+// title card, or draws the level, takes held keys as steps, animates them and runs the clock.
+// A paused or ended level hands the rest of its frames to the level overlay.
+#include "app/audio.h"
+#include "app/game_state.h"
+#include "app/input.h"
 #include "app/screens.h"
+#include "game/level_overlay.h"
+#include "game/map_drawing.h"
+#include "game/rules.h"
+#include "maps/map_library.h"
+#include "maps/save_game.h"
+#include "maps/save_list.h"
+#include "ui/draw.h"
+#include "ui/text.h"
 
-void runGameScreen(AppContext&) {}
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A step or slide counts from 1 past this length, then stops.
+constexpr int32_t kStepLength = 32;
+constexpr int32_t kFramesPerMinute = 60 * kFramesPerSecond;
+// The warning ticks start this many seconds before the campaign clock runs out.
+constexpr int32_t kTickSeconds = 20;
+// Clock values are kept within a day, so no sum of frame counts can overflow.
+constexpr int32_t kMaxClockFrames = 24 * 60 * kFramesPerMinute;
+constexpr int32_t kMaxMoves = 1000000000;
+
+constexpr SDL_Color kCampaignClockColour = {255, 0, 0, 255};
+constexpr SDL_Color kOtherClockColour = {255, 255, 255, 255};
+
+// Held keys are tested in this order and the first one held gives the step: keys held
+// together are never combined.
+struct KeyBinding {
+    SDL_Scancode letter;
+    SDL_Scancode arrow;
+    Direction direction;
+};
+constexpr KeyBinding kKeyOrder[] = {
+    {SDL_SCANCODE_W, SDL_SCANCODE_UP, Up},
+    {SDL_SCANCODE_S, SDL_SCANCODE_DOWN, Down},
+    {SDL_SCANCODE_A, SDL_SCANCODE_LEFT, Left},
+    {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT, Right},
+};
+
+// The campaign's time allowance in frames, kept within the clock's range.
+int32_t limitFrames(const GameMap& map) {
+    const int64_t frames = int64_t{kFramesPerSecond} * map.timeLimit;
+    return static_cast<int32_t>(std::clamp<int64_t>(frames, 0, kMaxClockFrames));
+}
+
+void formatClock(int32_t clockFrames) {
+    const int32_t minutes = clockFrames / kFramesPerMinute;
+    const int32_t seconds = clockFrames / kFramesPerSecond - 60 * minutes;
+    // Single precision on purpose: the thousandths step by 16 or 17 (61 frames read .016).
+    const float exactSeconds = static_cast<float>(clockFrames) / 60.0f;
+    const float fraction = exactSeconds - static_cast<float>(seconds) - static_cast<float>(60 * minutes);
+    const int32_t milliseconds = std::clamp(static_cast<int32_t>(fraction * 1000.0f), 0, 999);
+    std::snprintf(game.timerText, sizeof game.timerText, "%02i:%02i.%03i", minutes, seconds,
+                  milliseconds);
+}
+
+bool squareOpen(const GameMap& map, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
+    const char letter = map.tileAt(x, y);
+    return letter != '#' && letter != '.';
+}
+
+// A stored position is resumed only when it still fits the level: the level file may have
+// changed since the save was written, and the map's box arrays hold the level's own count.
+bool saveFitsLevel(const SaveGame& save, const GameMap& map) {
+    if (save.boxCount != map.boxCount) return false;
+    const auto stored = static_cast<size_t>(save.boxCount);
+    if (save.boxX.size() < stored || save.boxY.size() < stored || save.boxSunk.size() < stored) return false;
+    if (!squareOpen(map, save.playerX, save.playerY)) return false;
+    for (int32_t i = 0; i < save.boxCount; ++i) {
+        if (!squareOpen(map, save.boxX[i], save.boxY[i])) return false;
+    }
+    if (save.moveCount < 0 || save.moveCount > kMaxMoves) return false;
+    return save.timeLeft >= 0 && save.timeLeft <= kMaxClockFrames;
+}
+
+void resumePosition(const SaveGame& save, GameMap& map) {
+    map.moveCount = save.moveCount;
+    map.playerX = save.playerX;
+    map.playerY = save.playerY;
+    map.facing = (save.facing >= Up && save.facing <= Left) ? save.facing : Up;
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        map.boxX[i] = save.boxX[i];
+        map.boxY[i] = save.boxY[i];
+        map.boxSunk[i] = save.boxSunk[i] != 0 ? 1 : 0;
+    }
+    if (game.gameMode == UserMap) {
+        // A user map has no title card: its count-up clock goes on from the stored time at once.
+        game.timerStartFrame = -save.timeLeft;
+    } else {
+        // The campaign clock shows exactly the stored time on the first frame after the card.
+        game.timerStartFrame = save.timeLeft + kTitleCardFrames - limitFrames(map);
+    }
+    // The clock already holds the stored time, so leaving before the first frame of play
+    // saves that time and not an unset clock.
+    game.clockFrames = save.timeLeft;
+    formatClock(game.clockFrames);
+    checkWin(map);
+}
+
+// Runs on the screen's first frame. Returns false when the level cannot be played: the
+// library has no entry at currentIndex (its files changed, or it is empty) and the screen
+// goes back to the main menu instead.
+bool enterLevel() {
+    GameMap* map = currentMap();
+    game.activeMap = map;
+    if (map == nullptr) {
+        game.currentScene = MainMenu;
+        game.framesInScene = -1;
+        return false;
+    }
+    map->resetToStart();
+    game.transitionStep = 0;
+    game.timerStartFrame = -1;
+    game.clockFrames = -1;
+    game.paused = false;
+    game.exitSavePrompt = false;
+    game.lastStepMoved = false;
+    game.lastStepPushed = false;
+
+    game.chosenSave = nullptr;
+    if (game.activeSaveIndex >= 0 && game.activeSaveIndex < saveList.count &&
+        static_cast<size_t>(game.activeSaveIndex) < saveList.entries.size()) {
+        SaveGame& save = saveList.entries[static_cast<size_t>(game.activeSaveIndex)];
+        game.chosenSave = &save;
+        if (save.restart == 0) {
+            if (saveFitsLevel(save, *map)) resumePosition(save, *map);
+            // Marked in memory only: a later restart of this level starts from its beginning.
+            save.restart = 1;
+        }
+        game.currentSaveName = save.name;
+    }
+
+    game.cornerButton.y = 96;
+    game.restartButton = game.cornerButton;
+    game.restartButton.y = 144;
+    game.pauseButton = game.cornerButton;
+    game.pauseButton.y = 48;
+
+    game.timerColour = game.gameMode == Campaign ? kCampaignClockColour : kOtherClockColour;
+    return true;
+}
+
+void drawTitleCard(const AppContext& app, const GameMap& map) {
+    const int cx = windowFraction(app.width, 0.5f);
+    drawText(app, game.fontSmall, "Poziom " + std::to_string(mapLibrary.currentIndex + 1), cx,
+             windowFraction(app.height, 0.3f), 1, 3);
+    drawText(app, game.fontSmall, map.name, cx, windowFraction(app.height, 0.4f), 1, 2);
+}
+
+void leaveScreen(int32_t scene) {
+    game.currentScene = scene;
+    // A user map has no title card, so this can happen on the screen's first frame.
+    game.framesInScene = -1;
+}
+
+void handleBackButton(const GameMap& map) {
+    if (game.gameMode == Campaign) {
+        // Before the first step (or with the time up) the level is saved to be played afresh.
+        const bool restart = game.timerStartFrame == -1 || game.clockFrames == 0;
+        writeSaveGame(map, restart, game.clockFrames, game.levelScores, mapLibrary.currentIndex,
+                      game.currentSaveName);
+        leaveScreen(MainMenu);
+    } else if (game.gameMode == UserMap) {
+        if (game.fromEditor) {
+            leaveScreen(Editor);
+        } else if (game.timerStartFrame != -1) {
+            // Ask whether to keep the game, at once and without the transition.
+            game.paused = true;
+            game.exitSavePrompt = true;
+            game.transitionStep = 40;
+        } else {
+            leaveScreen(UserMaps);
+        }
+    } else {
+        leaveScreen(MainMenu);
+    }
+}
+
+void runSideButtons(const AppContext& app, const GameMap& map) {
+    if (game.restartButton.updateAndDraw(app)) game.framesInScene = -1;
+    if (game.cornerButton.updateAndDraw(app)) handleBackButton(map);
+    if (game.pauseButton.updateAndDraw(app)) game.paused = true;
+    drawTextureCentred(app.renderer, game.pauseOverlay, 48, 48, 1);
+    drawTextureCentred(app.renderer, game.backOverlay, 48, 96, 1);
+    drawTextureCentred(app.renderer, game.restartOverlay, 48, 144, 1);
+}
+
+void updateClock(GameMap& map) {
+    if (game.gameMode == Campaign) {
+        // The countdown starts with the first step, not when the level is first shown.
+        game.clockFrames = game.timerStartFrame == -1
+                               ? limitFrames(map)
+                               : game.timerStartFrame + limitFrames(map) - game.framesInScene;
+        if (game.clockFrames <= 0) {
+            game.clockFrames = 0;
+            map.finished = true;
+        }
+    } else {
+        game.clockFrames = game.timerStartFrame == -1 ? 0 : game.framesInScene - game.timerStartFrame;
+    }
+    formatClock(game.clockFrames);
+
+    const int32_t minutes = game.clockFrames / kFramesPerMinute;
+    const int32_t seconds = game.clockFrames / kFramesPerSecond - 60 * minutes;
+    if (game.gameMode == Campaign && game.timerStartFrame != -1 && minutes == 0 &&
+        seconds <= kTickSeconds && game.clockFrames % kFramesPerSecond == 0) {
+        playEffect("effect_tick");
+    }
+}
+
+void takeStep(GameMap& map, const uint8_t* keys) {
+    game.lastStepMoved = false;
+    game.lastStepPushed = false;
+    int32_t direction = -1;
+    for (const KeyBinding& binding : kKeyOrder) {
+        if (keys[binding.letter] || keys[binding.arrow]) {
+            direction = binding.direction;
+            break;
+        }
+    }
+    if (direction == -1) return;
+
+    // Open water drowns the player only in the campaign; elsewhere it stops the step.
+    const MoveResult result = tryMove(map, 0, 0, direction, -1, game.gameMode == Campaign);
+    if (result == Pushed) game.lastStepPushed = true;
+    if (result == Moved || result == Pushed) {
+        map.playerX += kDirectionDx[direction];
+        map.playerY += kDirectionDy[direction];
+        map.facing = direction;
+        game.lastStepMoved = true;
+    }
+    if (!game.lastStepMoved) return;
+
+    map.playerStep = 1;
+    if (map.moveCount < kMaxMoves) map.moveCount += 1;
+    if (game.timerStartFrame == -1) game.timerStartFrame = game.framesInScene;
+    if (map.splashPending) {
+        map.splashPending = false;
+        playEffect("effect_splash");
+    }
+    if (game.lastStepPushed) playEffect("effect_slide");
+}
+
+void animate(GameMap& map) {
+    const int32_t speed = stepSpeedOf(map.difficultyLevel);
+    if (map.playerStep > 0) {
+        map.playerStep += speed;
+        if (map.playerStep > kStepLength) map.playerStep = 0;
+    }
+    const int32_t boxes = std::min<int32_t>(map.boxCount, static_cast<int32_t>(map.boxStep.size()));
+    for (int32_t i = 0; i < boxes; ++i) {
+        if (map.boxStep[i] <= 0) continue;
+        map.boxStep[i] += speed;
+        if (map.boxStep[i] > kStepLength) {
+            map.boxStep[i] = 0;
+            // A win counts when the last box has come to rest on its target.
+            checkWin(map);
+        }
+    }
+}
+
+}  // namespace
+
+void runGameScreen(AppContext& app) {
+    // A frame that is not the first yet has no level (the entry was skipped) enters now.
+    if ((game.framesInScene == 0 || game.activeMap == nullptr) && !enterLevel()) return;
+    GameMap& map = *game.activeMap;
+    const uint8_t* keys = keyboardState();
+
+    if (game.framesInScene < kTitleCardFrames && game.gameMode != UserMap) {
+        drawTitleCard(app, map);
+        return;
+    }
+
+    drawTiles(app, map, false);
+    drawPieces(app, map);
+
+    if (map.finished || game.paused) {
+        runLevelOverlay(app);
+        return;
+    }
+
+    runSideButtons(app, map);
+    updateClock(map);
+    if (map.playerStep == 0) takeStep(map, keys);
+    animate(map);
+    drawClockText(app);
+}

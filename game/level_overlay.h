@@ -5,3 +5,7 @@
 #include "app/app_context.h"
 
 void runLevelOverlay(AppContext& app);
+
+// The level clock's text in the top-right corner, drawn last on every frame of play and of the
+// overlays.
+void drawClockText(const AppContext& app);

@@ -4,6 +4,8 @@
 
 #include "app/app_context.h"
 
+struct GameMap;
+
 constexpr int kTileSize = 32;
 
 // Tile layer of the library's current map. In the editor (showPieceLetters) the start cells of
@@ -12,3 +14,8 @@ void drawTiles(const AppContext& app, bool showPieceLetters);
 
 // Boxes, the player, the light and the darkness of the library's current map.
 void drawPieces(const AppContext& app);
+
+// The same for a given map: the game screen draws the map it is playing, which stays readable
+// for the rest of a frame in which the library is reloaded.
+void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters);
+void drawPieces(const AppContext& app, const GameMap& map);

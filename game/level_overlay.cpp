@@ -1,0 +1,229 @@
+// The overlays over a paused or ended level: the black-dot transition, then the pause, won or
+// failed card with its buttons and figures (the campaign score among them), or the prompt
+// whether to keep an unfinished user-map game. The buttons restart the level, leave it (the
+// campaign is saved), resume play, or go on to the next level, a new training map or the editor.
+#include "game/level_overlay.h"
+
+#include "app/game_state.h"
+#include "maps/map_library.h"
+#include "maps/paths.h"
+#include "maps/save_game.h"
+#include "ui/draw.h"
+#include "ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The transition runs transitionStep 0, 2, ..., 38: twenty frames.
+constexpr int32_t kTransitionEnd = 40;
+constexpr int32_t kLastCampaignLevel = 20;   // a save at this level is a completed campaign
+constexpr int kCardScale = 2;
+constexpr int kLabelScale = 2;
+constexpr int kLineHeight = 39;              // the cards' rows of figures
+
+// Where a card and its figures sit: the window's centre, and the top row of figures.
+struct CardPlace {
+    int cx;
+    int cy;
+    int y0;
+};
+
+// The card's level when the training pick finds no map to go on to: the library has been read
+// again, so the record the card shows must outlive the frame.
+GameMap keptMap;
+
+bool levelWon(const GameMap& map) { return map.finished && map.boxesOnTargets == map.targetCount; }
+
+SDL_Texture* cardFor(const GameMap& map) {
+    const bool campaign = game.gameMode == Campaign;
+    const bool userMap = game.gameMode == UserMap;
+    if (game.paused) return campaign ? game.levelPause : userMap ? game.customPause : game.trainingPause;
+    if (levelWon(map)) return campaign ? game.levelFinished : userMap ? game.customFinished : game.trainingFinished;
+    // Only the campaign can fail: elsewhere there is no time limit and water stops the player.
+    if (campaign) return map.drowned ? game.levelWaterFailure : game.levelFailure;
+    return nullptr;
+}
+
+void drawLabel(const AppContext& app, const std::string& text, int x, int y) {
+    drawText(app, game.fontSmall, text, x, y, 0, kLabelScale);
+}
+
+void drawTransition(const AppContext& app, const CardPlace& place) {
+    const SDL_Point size = textureSize(game.blackDot);
+    const int t = game.transitionStep;
+    // Two black dots grow from the centre and drift apart.
+    drawTextureStretched(app.renderer, game.blackDot, place.cx + 3 * t, place.cy, t * size.x, t * size.y);
+    drawTextureStretched(app.renderer, game.blackDot, place.cx - 3 * t, place.cy, t * size.x, t * size.y);
+    game.transitionStep += 2;
+}
+
+void leaveScreen(int32_t scene) {
+    game.currentScene = scene;
+    game.framesInScene = -1;
+}
+
+void leaveLevel(const GameMap& map) {
+    if (game.gameMode == UserMap && !levelWon(map) && game.timerStartFrame != -1) {
+        game.exitSavePrompt = true;   // from the next frame on, without a transition
+        return;
+    }
+    if (game.gameMode == Campaign) {
+        const int32_t index = mapLibrary.currentIndex;
+        if (levelWon(map)) {
+            const int32_t next = index == mapLibrary.count - 1 ? kLastCampaignLevel : index + 1;
+            writeSaveGame(map, true, game.clockFrames, game.levelScores, next, game.currentSaveName);
+        } else {
+            // Only a level in progress is saved to be resumed; one that was never started, ran
+            // out of time or drowned the player starts afresh from the continue list.
+            const bool restart = game.timerStartFrame == -1 || game.clockFrames == 0 || map.drowned;
+            writeSaveGame(map, restart, game.clockFrames, game.levelScores, index, game.currentSaveName);
+        }
+    }
+    leaveScreen(MainMenu);
+}
+
+// Another training map of the trained difficulty level, read from "Maps" again: one other than
+// the last pick when there is one, else the last pick again. Returns false when the library
+// holds no map of that level at all.
+bool pickTrainingMap() {
+    loadMapLibrary(kMapsDir);
+    std::vector<int32_t> others;
+    for (int32_t i = 0; i < mapLibrary.count; ++i) {
+        if (mapLibrary.maps[i].difficultyLevel == game.gameMode && i != mapLibrary.lastRandomIndex)
+            others.push_back(i);
+    }
+    int32_t pick = -1;
+    if (!others.empty()) {
+        pick = others[static_cast<size_t>(std::rand()) % others.size()];
+    } else if (mapLibrary.lastRandomIndex >= 0 && mapLibrary.lastRandomIndex < mapLibrary.count &&
+               mapLibrary.maps[mapLibrary.lastRandomIndex].difficultyLevel == game.gameMode) {
+        pick = mapLibrary.lastRandomIndex;
+    }
+    if (pick == -1) return false;
+    mapLibrary.lastRandomIndex = pick;
+    mapLibrary.currentIndex = pick;
+    return true;
+}
+
+// The right button of the training and user-map cards.
+void runOtherMapButton(const AppContext& app, GameMap& map) {
+    if (!game.finishedButtons[2].updateAndDraw(app)) return;
+    if (game.gameMode == UserMap) {
+        leaveScreen(Editor);
+        return;
+    }
+    if (pickTrainingMap()) {
+        game.framesInScene = -1;
+    } else if (&map != &keptMap) {
+        // Nothing to go on to: the card stays, showing a copy of the level the reload retired.
+        keptMap = map;
+        game.activeMap = &keptMap;
+    }
+}
+
+void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& place) {
+    const int32_t playedIndex = mapLibrary.currentIndex;
+    const int32_t scoredLevels = std::min(std::max(playedIndex, 0), kCampaignLevels);
+    int32_t sum = 0;
+    for (int32_t i = 0; i < scoredLevels; ++i) sum += game.levelScores[i];
+    int32_t total = sum;
+
+    if (levelWon(map)) {
+        if (playedIndex < mapLibrary.count - 1 && game.finishedButtons[2].updateAndDraw(app)) {
+            const GameMap& next = mapLibrary.maps[static_cast<size_t>(playedIndex + 1)];
+            if (map.difficultyLevel < next.difficultyLevel) leaveScreen(DifficultyUp);
+            else game.framesInScene = -1;
+            mapLibrary.currentIndex += 1;
+        }
+        // Fewer moves keep more of the boxes' worth: the factor is 1 / (1 + moves / 1000).
+        const float points = static_cast<float>(map.boxCount * 10 * map.difficultyLevel) /
+                             (static_cast<float>(map.moveCount) * 0.001f + 1.0f);
+        const int32_t levelScore = static_cast<int32_t>(std::roundf(points));
+        if (playedIndex >= 0 && playedIndex < kCampaignLevels) game.levelScores[playedIndex] = levelScore;
+        total = sum + levelScore;
+        std::snprintf(game.multiplierText, sizeof game.multiplierText, "x%.2f",
+                      1.0 / (1.0 + map.moveCount * 0.001));
+
+        drawLabel(app, std::to_string(levelScore) + "pkt.", place.cx, place.y0 + 5 * kLineHeight);
+        drawLabel(app, "x" + std::to_string(map.difficultyLevel), place.cx + 150, place.y0);
+        drawLabel(app, "+" + std::to_string(map.boxesOnTargets * 10) + "pkt.", place.cx + 150,
+                  place.y0 + kLineHeight);
+        drawLabel(app, game.multiplierText, place.cx + 150, place.y0 + 2 * kLineHeight);
+    }
+
+    drawLabel(app, std::to_string(mapLibrary.currentIndex + 1), place.cx, place.y0);
+    drawLabel(app, std::to_string(total) + "pkt.", place.cx, place.y0 + 6 * kLineHeight);
+}
+
+void runSavePrompt(const AppContext& app, const GameMap& map, const CardPlace& place) {
+    drawTextureCentred(app.renderer, game.customExitSave, place.cx, place.cy, kCardScale);
+    Button& keep = game.finishedButtons[0];
+    Button& discard = game.finishedButtons[2];
+    keep.y = app.height / 2 + 64;
+    discard.y = app.height / 2 + 64;
+    if (keep.updateAndDraw(app)) {
+        // The one save slot of user maps; its clock is the time used so far.
+        writeSaveGame(map, false, game.clockFrames, game.levelScores, mapLibrary.currentIndex,
+                      kEditorSaveName);
+        game.exitSavePrompt = false;
+    }
+    if (discard.updateAndDraw(app)) game.exitSavePrompt = false;
+    if (!game.exitSavePrompt) {
+        leaveScreen(MainMenu);
+        keep.y = app.height / 2 + 196;
+        discard.y = app.height / 2 + 196;
+    }
+}
+
+}  // namespace
+
+void drawClockText(const AppContext& app) {
+    drawPlainText(app, game.fontLarge, game.timerText, game.timerColour, app.width - 128, 16, 0);
+}
+
+void runLevelOverlay(AppContext& app) {
+    if (game.activeMap == nullptr) return;
+    GameMap& map = *game.activeMap;
+
+    // Cancels the dispatcher's increment, so the clock and the animation stand still while an
+    // overlay is shown. It never goes below 2: an overlay reached on a user map's first frames
+    // must neither re-enter the level nor hide a change of screen from the dispatcher, which
+    // tells a new screen by framesInScene being 1.
+    if (game.framesInScene > 1) game.framesInScene -= 1;
+
+    const int cx = windowFraction(app.width, 0.5f);
+    const int cy = windowFraction(app.height, 0.5f);
+    const CardPlace place = {cx, cy, cy - 122};
+
+    if (game.transitionStep < kTransitionEnd) {
+        drawTransition(app, place);
+    } else if (game.exitSavePrompt) {
+        runSavePrompt(app, map, place);
+    } else {
+        drawTextureCentred(app.renderer, cardFor(map), cx, cy, kCardScale);
+        if (game.paused && game.overlayCornerButton.updateAndDraw(app)) {
+            game.paused = false;
+            game.transitionStep = 0;   // the next overlay opens with the transition again
+        }
+        if (game.finishedButtons[0].updateAndDraw(app)) game.framesInScene = -1;
+        if (game.finishedButtons[1].updateAndDraw(app)) leaveLevel(map);
+
+        drawLabel(app, std::to_string(map.boxesOnTargets) + " / " + std::to_string(map.targetCount),
+                  cx, place.y0 + kLineHeight);
+        drawLabel(app, std::to_string(map.moveCount), cx, place.y0 + 2 * kLineHeight);
+        drawLabel(app, game.timerText, cx, place.y0 + 3 * kLineHeight);
+        if (game.gameMode == Campaign) {
+            runScoreBlock(app, map, place);
+        } else {
+            runOtherMapButton(app, map);
+            drawLabel(app, difficultyNameOf(map.difficultyLevel), cx, place.y0);
+        }
+    }
+    drawClockText(app);
+}

@@ -1,0 +1,181 @@
+// Drawing a level: the tile layer over a water background, then the boxes, the player figure,
+// the lamp light and the darkness around the player. Squares are 32 pixels and the level is
+// centred in the window; every picture is drawn at its own size centred on its point.
+#include "game/map_drawing.h"
+
+#include "app/game_state.h"
+#include "game/rules.h"
+#include "maps/game_map.h"
+#include "maps/map_library.h"
+#include "ui/draw.h"
+
+#include <algorithm>
+
+namespace {
+
+// Indices into tileTextures, in the order of tileLetters " #BDW.TP".
+enum TileTexture {
+    ConcreteTexture = 0,
+    BricksTexture = 1,
+    BoxTexture = 2,
+    WaterboxTexture = 3,
+    WaterTexture = 4,
+    BlackTexture = 5,
+    TargetTexture = 6,
+    DummyPlayerTexture = 7,
+};
+
+constexpr int kHalfTile = kTileSize / 2;
+// A step or slide counts from 1 to 32 while it is animated.
+constexpr int kStepLength = 32;
+// The darkness is a grid of 9 by 9 cells of this size around the player, minus the centre cell.
+constexpr int kDarknessCell = 256;
+constexpr int kDarknessReach = 4;
+
+struct Point {
+    int x;
+    int y;
+};
+
+// Top-left corner of square (0, 0).
+Point mapOrigin(const AppContext& app, const GameMap& map) {
+    return {app.width / 2 - kHalfTile * map.width, app.height / 2 - kHalfTile * map.height};
+}
+
+Point squareCentre(Point origin, int x, int y) {
+    return {origin.x + kTileSize * x + kHalfTile, origin.y + kTileSize * y + kHalfTile};
+}
+
+void drawAt(const AppContext& app, SDL_Texture* texture, Point centre) {
+    drawTextureCentred(app.renderer, texture, centre.x, centre.y, 1);
+}
+
+SDL_Texture* tileTexture(char letter, int column, bool showPieceLetters) {
+    switch (letter) {
+        case '#': return column % 2 == 0 ? game.tileTextures[BricksTexture] : game.bricks2;
+        case '.': return game.tileTextures[BlackTexture];
+        case 'D': return game.tileTextures[WaterboxTexture];
+        case 'T': return game.tileTextures[TargetTexture];
+        case 'W': return nullptr;  // the water background shows through
+        case 'B': return game.tileTextures[showPieceLetters ? BoxTexture : ConcreteTexture];
+        case 'P': return game.tileTextures[showPieceLetters ? DummyPlayerTexture : ConcreteTexture];
+        default: return game.tileTextures[ConcreteTexture];
+    }
+}
+
+// Moves a point back by `distance` pixels against a direction: where a moving piece came from.
+Point displacedBack(Point at, int direction, int distance) {
+    switch (direction) {
+        case Up: return {at.x, at.y + distance};
+        case Right: return {at.x - distance, at.y};
+        case Down: return {at.x, at.y - distance};
+        case Left: return {at.x + distance, at.y};
+        default: return at;
+    }
+}
+
+// On the easiest level a pushed box waits on its old square for the first third of the
+// player's step and then catches up, ending a few pixels short before it snaps into place.
+int boxLag(const GameMap& map, int slide) {
+    if (map.difficultyLevel != 1) return 0;
+    if (slide < 10) return slide;
+    return static_cast<int>(10.0 - (slide - 10) * 0.3125);
+}
+
+Point boxPosition(const GameMap& map, Point origin, int box) {
+    const Point centre = squareCentre(origin, map.boxX[box], map.boxY[box]);
+    const int slide = map.boxStep[box];
+    if (slide == 0) return centre;
+    return displacedBack(centre, map.boxDirection[box], kStepLength - slide + boxLag(map, slide));
+}
+
+Point playerPosition(const GameMap& map, Point origin) {
+    const Point centre = squareCentre(origin, map.playerX, map.playerY);
+    if (map.playerStep == 0) return centre;
+    return displacedBack(centre, map.facing, kStepLength - map.playerStep);
+}
+
+void drawPlayer(const AppContext& app, const GameMap& map, Point at) {
+    const SpriteSheet& sheet = playerSkinOf(map.difficultyLevel);
+    if (sheet.texture == nullptr || sheet.columnCount <= 0 || sheet.rowCount <= 0) return;
+    // The first row is the pushing animation, the second the walking one, both facing up.
+    const int column = std::clamp(map.playerStep * sheet.columnCount / kStepLength, 0, sheet.columnCount - 1);
+    const int row = std::min(game.lastStepPushed ? 0 : 1, sheet.rowCount - 1);
+    const SDL_Rect source = {column * kTileSize, row * kTileSize, kTileSize, kTileSize};
+    const SDL_Rect target = {at.x - kHalfTile, at.y - kHalfTile, kTileSize, kTileSize};
+    SDL_RenderCopyEx(app.renderer, sheet.texture, &source, &target, map.facing * 90.0, nullptr,
+                     SDL_FLIP_NONE);
+}
+
+void drawDarkness(const AppContext& app, Point player) {
+    const SDL_Point size = textureSize(game.darkness);
+    for (int j = -kDarknessReach; j <= kDarknessReach; ++j) {
+        for (int i = -kDarknessReach; i <= kDarknessReach; ++i) {
+            if (i == 0 && j == 0) continue;  // the light's own cell
+            drawTextureStretched(app.renderer, game.darkness, player.x + kDarknessCell * i,
+                                 player.y + kDarknessCell * j, kDarknessCell * size.x,
+                                 kDarknessCell * size.y);
+        }
+    }
+}
+
+}  // namespace
+
+void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters) {
+    const Point origin = mapOrigin(app, map);
+
+    // Water under everything, one picture per 2 by 2 block, centred on the block's shared corner.
+    for (int y = 0; y < map.height; y += 2) {
+        for (int x = 0; x < map.width; x += 2) {
+            drawAt(app, game.tileTextures[WaterTexture],
+                   {origin.x + kTileSize * x + kTileSize, origin.y + kTileSize * y + kTileSize});
+        }
+    }
+
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            drawAt(app, tileTexture(map.tileAt(x, y), x, showPieceLetters), squareCentre(origin, x, y));
+        }
+    }
+
+    // On a level of odd size the last water blocks stick out by half; black squares hide them.
+    SDL_Texture* black = game.tileTextures[BlackTexture];
+    if (map.height % 2 != 0) {
+        for (int x = 0; x <= map.width; ++x) drawAt(app, black, squareCentre(origin, x, map.height));
+    }
+    if (map.width % 2 != 0) {
+        for (int y = 0; y <= map.height; ++y) drawAt(app, black, squareCentre(origin, map.width, y));
+    }
+}
+
+void drawPieces(const AppContext& app, const GameMap& map) {
+    const Point origin = mapOrigin(app, map);
+    const int boxes = std::min<int>(map.boxCount, static_cast<int>(std::min(
+        {map.boxX.size(), map.boxY.size(), map.boxStep.size(), map.boxDirection.size(), map.boxSunk.size()})));
+
+    // A sliding box is drawn in both passes, so the box look covers the sunk look until the
+    // slide ends, even when the box has just sunk.
+    for (int i = 0; i < boxes; ++i) {
+        if (map.boxSunk[i] || map.boxStep[i] != 0)
+            drawAt(app, game.tileTextures[WaterboxTexture], boxPosition(map, origin, i));
+    }
+    for (int i = 0; i < boxes; ++i) {
+        if (!map.boxSunk[i] || map.boxStep[i] != 0)
+            drawAt(app, game.tileTextures[BoxTexture], boxPosition(map, origin, i));
+    }
+
+    const Point player = playerPosition(map, origin);
+    drawPlayer(app, map, player);
+    drawAt(app, game.light, player);
+    drawDarkness(app, player);
+}
+
+void drawTiles(const AppContext& app, bool showPieceLetters) {
+    const GameMap* map = currentMap();
+    if (map != nullptr) drawTiles(app, *map, showPieceLetters);
+}
+
+void drawPieces(const AppContext& app) {
+    const GameMap* map = currentMap();
+    if (map != nullptr) drawPieces(app, *map);
+}
