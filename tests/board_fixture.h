@@ -1,0 +1,104 @@
+// Tiny boards written as strings, for the rules and the level tool tests.
+//
+// Boards are built from rows of the game's own tile letters (" #BDW.TP"), with the box, target
+// and start arrays filled in reading order exactly as the map reader fills them, and reset to
+// the start. renderBoard draws the state of an attempt back as rows, with these letters:
+//   P player, B box afloat, * box afloat on a target, + player on a target,
+//   S sunk box (filled water), X box afloat resting on a sunk box, p player on a sunk box;
+//   every other square shows its tile letter, with the start letters B and P shown as floor.
+#pragma once
+
+#include "game/rules.h"
+#include "maps/game_map.h"
+
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+inline GameMap boardFromRows(const std::vector<std::string>& rows) {
+    GameMap map;
+    map.name = "fixture";
+    map.height = static_cast<int32_t>(rows.size());
+    map.width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
+    map.rows = rows;
+    for (int32_t y = 0; y < map.height; ++y) {
+        for (int32_t x = 0; x < map.width; ++x) {
+            const char letter = rows[y][x];
+            if (letter == 'P') {
+                map.startX = x;
+                map.startY = y;
+            } else if (letter == 'B') {
+                map.boxStartX.push_back(x);
+                map.boxStartY.push_back(y);
+            } else if (letter == 'T') {
+                map.targetX.push_back(x);
+                map.targetY.push_back(y);
+            }
+        }
+    }
+    map.boxCount = static_cast<int32_t>(map.boxStartX.size());
+    map.targetCount = static_cast<int32_t>(map.targetX.size());
+    map.boxX.assign(map.boxCount, 0);
+    map.boxY.assign(map.boxCount, 0);
+    map.boxStep.assign(map.boxCount, 0);
+    map.boxDirection.assign(map.boxCount, 0);
+    map.boxSunk.assign(map.boxCount, 0);
+    map.difficultyLevel = 1;
+    map.timeLimit = 60;
+    map.resetToStart();
+    return map;
+}
+
+inline std::vector<std::string> renderBoard(const GameMap& map) {
+    std::vector<std::string> out = map.rows;
+    for (std::string& row : out) {
+        for (char& letter : row) {
+            if (letter == 'B' || letter == 'P') letter = ' ';
+        }
+    }
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        if (map.boxSunk[i]) out[map.boxY[i]][map.boxX[i]] = 'S';
+    }
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        if (map.boxSunk[i]) continue;
+        char& square = out[map.boxY[i]][map.boxX[i]];
+        square = square == 'S' ? 'X' : square == 'T' ? '*' : 'B';
+    }
+    char& square = out[map.playerY][map.playerX];
+    square = square == 'S' ? 'p' : square == 'T' ? '+' : 'P';
+    return out;
+}
+
+// One step of the player as the game screen takes it: the player moves on Moved or Pushed, and
+// a box that was pushed finishes its slide before the win check runs.
+inline MoveResult stepPlayer(GameMap& map, int32_t direction, bool waterIsDeadly) {
+    const MoveResult result = tryMove(map, 0, 0, direction, -1, waterIsDeadly);
+    if (result != Blocked) {
+        map.playerX += kDirectionDx[direction];
+        map.playerY += kDirectionDy[direction];
+        map.facing = direction;
+        ++map.moveCount;
+    }
+    bool slid = false;
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        if (map.boxStep[i] > 0) {
+            map.boxStep[i] = 0;
+            slid = true;
+        }
+    }
+    if (slid) checkWin(map);
+    return result;
+}
+
+inline int32_t directionOfLetter(char letter) {
+    switch (letter) {
+        case 'u': case 'U': return Up;
+        case 'r': case 'R': return Right;
+        case 'd': case 'D': return Down;
+        case 'l': case 'L': return Left;
+        default: return -1;
+    }
+}
+
+}  // namespace fixture
