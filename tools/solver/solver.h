@@ -1,0 +1,29 @@
+// A push-based solver for one level under the game's rules, water included: a box pushed
+// into open water sinks and fills it, the player never steps into open water, and a level may
+// hold more boxes than targets.
+#pragma once
+
+#include "maps/game_map.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class SolveStatus { Solved, Unsolvable, GaveUp };
+
+struct SolveLimits {
+    double maxSeconds = 60.0;
+    std::size_t maxMemoryBytes = std::size_t{3} << 29;  // 1.5 GiB of search states
+};
+
+struct SolveOutcome {
+    SolveStatus status = SolveStatus::GaveUp;
+    std::string solution;            // u r d l for walks, U R D L for pushes
+    int32_t pushes = 0;
+    uint64_t statesExpanded = 0;
+    uint64_t statesStored = 0;
+    double elapsedSeconds = 0.0;
+};
+
+// Searches from the map's present position (player, boxes and sunk boxes as they are now).
+SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits = {});
