@@ -1,4 +1,198 @@
-// The user maps browser (not built yet: an empty frame).
+// The user maps browser: the levels of "UserMaps" as cards, three to a page. The first level
+// is the template offered as "Nowa mapa"; every other card shows a preview and, while the
+// pointer rests on it, the actions edit, delete, play and copy. A user-map game stored when
+// the player left it is resumed at once.
+#include "app/game_state.h"
 #include "app/screens.h"
+#include "maps/map_library.h"
+#include "maps/paths.h"
+#include "maps/save_game.h"
+#include "maps/save_list.h"
+#include "screens/map_preview.h"
+#include "ui/draw.h"
+#include "ui/text.h"
 
-void userMapsScreenFrame(AppContext&) {}
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SDL_Color kWhite = {255, 255, 255, 255};
+constexpr int kPreviewTile = 4;     // pixels per tile side in a preview
+constexpr int kCopyNumbers = 32768; // copies are numbered 0..32767
+// A copy whose drawn name exists draws again; after this many draws the copy is given up
+// rather than looping for ever in a directory full of copies.
+constexpr int kCopyDraws = 1000;
+
+// Deleted levels go into a directory beside "UserMaps" named "Deleted" followed by the
+// library's directory name, created when missing. A failed move leaves the disk as it was.
+bool moveToDeleted(const std::string& filePath) {
+    const std::string target = "Deleted" + filePath;
+    const size_t slash = target.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash);
+    const bool created = !directory.empty() && !fileExists(directory);
+    if (!directory.empty() && !ensureDirectory(directory)) return false;
+    if (moveFile(filePath, target)) return true;
+    if (created) removeFile(directory);
+    return false;
+}
+
+// Copies a level beside itself as "<name>copy<number>.map", drawing numbers until the name
+// is free, so a copy never replaces a level.
+bool copyBeside(const std::string& filePath) {
+    const std::string stem = filePath.size() < 4 ? filePath : filePath.substr(0, filePath.size() - 4);
+    for (int draw = 0; draw < kCopyDraws; ++draw) {
+        const std::string target = stem + "copy" + std::to_string(std::rand() % kCopyNumbers) + ".map";
+        if (fileExists(target)) continue;
+        return copyFileToNew(filePath, target);
+    }
+    return false;
+}
+
+// The card of slot s shows a level: runs the four actions around it and reports through the
+// process-wide state; the card itself is run by the caller.
+void runCardActions(AppContext& app, int32_t index) {
+    const GameMap& map = mapLibrary.maps[static_cast<size_t>(index)];
+    Button* actions = game.userMapActions;
+    actions[0].x = actions[2].x = game.slotCentreX - 48;
+    actions[1].x = actions[3].x = game.slotCentreX + 48;
+
+    if (actions[0].updateAndDraw(app)) {   // edit
+        game.gameMode = UserMap;
+        game.currentScene = Editor;
+        mapLibrary.currentIndex = index;
+        game.activeSaveIndex = -1;
+        game.fromEditor = true;
+    }
+    if (actions[1].updateAndDraw(app)) {   // delete
+        if (moveToDeleted(map.filePath)) game.framesInScene = -1;
+    }
+    if (actions[2].updateAndDraw(app)) {   // play
+        game.gameMode = UserMap;
+        mapLibrary.currentIndex = index;
+        game.currentScene = Game;
+        game.activeSaveIndex = -1;
+        game.fromEditor = false;
+    }
+    if (actions[3].updateAndDraw(app)) {   // copy
+        if (copyBeside(map.filePath)) game.framesInScene = -1;
+    }
+}
+
+}  // namespace
+
+void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int centreY) {
+    // One filled square per tile, gathered by colour: the same pixels as one point per pixel
+    // at a small part of the cost.
+    struct Paint {
+        char letter1, letter2;
+        SDL_Color colour;
+    };
+    static const Paint paints[4] = {
+        {'#', 'W', {255, 255, 255, 255}},
+        {'B', 'B', {0, 0, 255, 255}},
+        {'P', 'P', {255, 255, 0, 255}},
+        {'T', 'T', {255, 0, 0, 255}},
+    };
+    std::vector<SDL_Rect> squares[4];
+    const int left = centreX - 2 * map.width;
+    const int top = centreY - 2 * map.height;
+    for (int y = 0; y < map.height && static_cast<size_t>(y) < map.rows.size(); ++y) {
+        const std::string& row = map.rows[static_cast<size_t>(y)];
+        for (int x = 0; x < map.width && static_cast<size_t>(x) < row.size(); ++x) {
+            const char letter = row[static_cast<size_t>(x)];
+            for (int p = 0; p < 4; ++p) {
+                if (letter != paints[p].letter1 && letter != paints[p].letter2) continue;
+                squares[p].push_back({left + kPreviewTile * x, top + kPreviewTile * y, kPreviewTile, kPreviewTile});
+            }
+        }
+    }
+    for (int p = 0; p < 4; ++p) {
+        if (squares[p].empty()) continue;
+        const SDL_Color& c = paints[p].colour;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRects(renderer, squares[p].data(), static_cast<int>(squares[p].size()));
+    }
+    // The window is cleared with the draw colour.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+}
+
+void userMapsScreenFrame(AppContext& app) {
+    if (game.framesInScene == 0) {
+        mapLibrary.currentIndex = -1;
+        game.gameMode = UserMap;
+        game.fromEditor = false;
+        game.cornerButton.y = 48;
+        loadMapLibrary(kUserMapsDir);
+        loadSaveList();
+
+        // A user-map game stored on leaving is resumed once; the listing puts its slot last.
+        if (saveList.count > 0 && static_cast<size_t>(saveList.count) <= saveList.entries.size() &&
+            saveList.entries[static_cast<size_t>(saveList.count - 1)].name == kEditorSaveName) {
+            game.activeSaveIndex = saveList.count - 1;
+            mapLibrary.currentIndex = saveList.entries[static_cast<size_t>(saveList.count - 1)].level;
+            game.currentScene = Game;
+            game.framesInScene = -1;
+            removeFile(savePath(kEditorSaveName));
+        }
+    }
+
+    const int cx = windowFraction(app.width, 0.5f);
+    const int cy = windowFraction(app.height, 0.7f);
+
+    drawTextureCentred(app.renderer, game.logo, app.width / 2, app.height / 4, 2);
+    drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
+
+    game.userMapsLastPage = (mapLibrary.count - 1) / 3;
+    const std::string label = "strona " + std::to_string(game.userMapsPage + 1) + "/" +
+                              std::to_string(game.userMapsLastPage + 1);
+    drawPlainText(app, game.fontLarge, label, kWhite, cx, windowFraction(app.height, 0.9f), 1);
+
+    if (game.nextMapButton.updateAndDraw(app)) {
+        game.userMapsPage += 1;
+        if (game.userMapsPage > game.userMapsLastPage) game.userMapsPage = 0;
+    }
+    if (game.prevMapButton.updateAndDraw(app)) {
+        game.userMapsPage -= 1;
+        if (game.userMapsPage < 0) game.userMapsPage = game.userMapsLastPage;
+    }
+    // Drawn over the back overlay.
+    if (game.cornerButton.updateAndDraw(app)) game.currentScene = MainMenu;
+
+    for (int32_t s = 0; s < 3; ++s) {
+        Button& card = game.userMapSlots[s];
+        const int32_t index = s + 3 * game.userMapsPage;
+        if (index < 0 || index >= mapLibrary.count) {
+            card.state = Disabled;   // no disabled picture: the slot stays empty
+            continue;
+        }
+        if (card.state == Disabled) card.state = Idle;
+        game.slotCentreX = cx - 256 + 256 * s;
+
+        if (index == 0) {
+            drawTextureCentred(app.renderer, game.usermapsPlus, game.slotCentreX, cy, 2);
+            if (card.updateAndDraw(app)) {
+                game.currentScene = Editor;
+                mapLibrary.currentIndex = 0;
+                game.gameMode = UserMap;
+                game.activeSaveIndex = -1;
+                game.fromEditor = true;
+            }
+            drawPlainText(app, game.fontLarge, "Nowa mapa", kWhite, game.slotCentreX, cy - 140, 1);
+            // Drawn once more over the caption; it cannot report a second click this frame.
+            card.updateAndDraw(app);
+            continue;
+        }
+
+        // The card's hover state left by the previous frame selects the action view.
+        if (card.state == Hover) {
+            runCardActions(app, index);
+            drawTextureCentred(app.renderer, game.usermapsOverlay, game.slotCentreX, cy, 2);
+        } else {
+            drawMapPreview(app.renderer, mapLibrary.maps[static_cast<size_t>(index)], game.slotCentreX, cy);
+        }
+        // Over the preview or the actions; a click on the card itself does nothing.
+        card.updateAndDraw(app);
+    }
+}
