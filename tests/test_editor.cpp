@@ -332,4 +332,23 @@ TEST_F(EditorTest, TheCornerButtonLeavesForTheBrowserWithoutSaving) {
     EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), content);
 }
 
+TEST_F(EditorTest, FollowsTheWindowSize) {
+    openEditor("a.map", mapText(kSmallLevel));
+    harness::resizeWindow(1601, 901);
+    harness::setMouse(0, 900);
+    harness::runFrames(1);
+    ASSERT_EQ(app->width, 1601);
+    ASSERT_EQ(app->height, 901);
+    EXPECT_EQ(game.editorTileButtons[4].x, 1569);
+    clickTile(4);
+    EXPECT_EQ(game.editorTileIndex, 4);
+    // The level is centred on the integer halves of the odd size: its corner is (720, 370).
+    harness::setMouse(720 + 32 + 31, 370, true);
+    harness::runFrames(1);
+    harness::setMouse(719, 370 + 32, true);
+    harness::runFrames(1);
+    EXPECT_EQ(edited().rows[0], "#W###");
+    EXPECT_EQ(edited().rows[1], "#P  #");
+}
+
 }  // namespace
