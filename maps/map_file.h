@@ -18,12 +18,23 @@ struct MapReadError {
     int line = 0;
     std::string reason;
     bool ok() const { return reason.empty(); }
+    // Lines of the last "difficulty" and "difficultylevel" keys (0 when absent), so that a
+    // caller refusing their values can name the line.
+    int orderKeyLine = 0;
+    int difficultyLevelLine = 0;
 };
+
+// Largest width or height the reader accepts; a larger map is refused rather than allocated.
+constexpr int32_t kMaxMapSide = 1000;
 
 // Reads a map file. Never fails as a call: a file that cannot be opened gives a blank record
 // with filePath set. A file that is not well-formed gives a record that still satisfies every
 // invariant of GameMap (rows and arrays of the declared sizes) and reports its first problem.
 GameMap readMapFile(const std::string& path, MapReadError* error = nullptr);
+
+// The same reader working on text already in memory; filePath is set to `path`.
+GameMap readMapText(const std::string& text, const std::string& path,
+                    MapReadError* error = nullptr);
 
 enum MapValidation : int32_t {
     NoSave = 0,

@@ -13,11 +13,15 @@ struct MapLibrary {
     int32_t lastRandomIndex = -1;
     // The contents replaced by the last load, kept readable until the end of the frame.
     std::vector<GameMap> retired;
+    // Contents replaced by earlier loads in the same frame. Whole arrays are kept (never their
+    // elements moved), so a pointer into any of them stays valid until the frame ends.
+    std::vector<std::vector<GameMap>> olderRetired;
 };
 
 extern MapLibrary mapLibrary;
 
 constexpr int32_t kMaxOrderKey = 19;
+constexpr int32_t kMaxCampaignMaps = 20;
 
 // Replaces the library's maps with the playable maps of a directory, ordered by orderKey and
 // then by listing order. Files that are not well-formed are left out with a warning on stderr.

@@ -2,6 +2,7 @@
 // listed, plus the few file operations the game needs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,21 @@ bool ensureDirectory(const std::string& directory);
 // Writes the whole content to a temporary file beside the target, flushes it to disk and
 // renames it over the target. On failure the old file is unchanged and false is returned.
 bool writeFileAtomically(const std::string& path, const std::string& content);
+
+// Reading a whole small text file. Only regular files are read (a directory or a pipe is
+// refused without blocking), and never more than maxBytes.
+enum class FileReadStatus { Ok, CannotOpen, NotAFile, TooLarge };
+constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
+FileReadStatus readTextFile(const std::string& path, std::string& content,
+                            std::size_t maxBytes = kMaxTextFileBytes);
+
+// Splits text into lines at LF; a CR at the end of a line is not part of it. A last line
+// without LF counts; text ending in LF has no empty line after it.
+std::vector<std::string> splitLines(const std::string& text);
+
+// Last component of a path ("Saves/a.sav" gives "a.sav"; trailing '/' ignored).
+std::string lastPathComponent(const std::string& path);
+
+// A text from a file or a file name made fit for one line of a report: control characters
+// are written as \xNN, everything else is kept.
+std::string printableText(const std::string& text);

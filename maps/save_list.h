@@ -11,6 +11,9 @@ struct SaveList {
     int32_t medalHolders[3] = {-1, -1, -1};
     // The entries replaced by the last load, kept readable until the end of the frame.
     std::vector<SaveGame> retired;
+    // Entries replaced by earlier loads in the same frame, kept whole so that pointers into
+    // them stay valid until the frame ends.
+    std::vector<std::vector<SaveGame>> olderRetired;
 };
 
 extern SaveList saveList;

@@ -1,0 +1,94 @@
+// The ordered levels of one directory. Only playable maps get in: a file that is not a sound
+// map is left out with one warning line, so every screen can trust maps[0..count-1].
+#include "maps/map_library.h"
+
+#include "maps/map_file.h"
+#include "maps/paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+MapLibrary mapLibrary;
+
+namespace {
+
+void warnLeftOut(const std::string& filePath, int line, const std::string& reason) {
+    const std::string path = printableText(filePath);
+    if (line > 0) {
+        std::fprintf(stderr, "warning: %s: line %d: %s; map left out\n", path.c_str(), line,
+                     reason.c_str());
+    } else {
+        std::fprintf(stderr, "warning: %s: %s; map left out\n", path.c_str(), reason.c_str());
+    }
+}
+
+// Old contents go to the retired arrays whole, so records a screen still holds stay readable.
+void retire(MapLibrary& library) {
+    if (!library.retired.empty()) library.olderRetired.push_back(std::move(library.retired));
+    library.retired = std::move(library.maps);
+    library.maps = std::vector<GameMap>();
+}
+
+}  // namespace
+
+void loadMapLibrary(const std::string& directory) {
+    std::vector<GameMap> loaded;
+    for (const std::string& name : listDirectory(directory)) {
+        // Hidden files include a temporary left behind by an interrupted write.
+        if (name.front() == '.') continue;
+        std::string path = joinPath(directory, name);
+        if (!isRegularFile(path)) continue;
+
+        MapReadError error;
+        GameMap map = readMapFile(path, &error);
+        if (!error.ok()) {
+            warnLeftOut(path, error.line, error.reason);
+            continue;
+        }
+        if (map.difficultyLevel < 1 || map.difficultyLevel > 3) {
+            warnLeftOut(path, error.difficultyLevelLine,
+                        "difficulty level " + std::to_string(map.difficultyLevel) +
+                            " is not 1, 2 or 3");
+            continue;
+        }
+        if (map.orderKey < 0 || map.orderKey > kMaxOrderKey) {
+            warnLeftOut(path, error.orderKeyLine,
+                        "order key " + std::to_string(map.orderKey) + " is not 0 to " +
+                            std::to_string(kMaxOrderKey));
+            continue;
+        }
+        loaded.push_back(std::move(map));
+    }
+    std::stable_sort(loaded.begin(), loaded.end(), [](const GameMap& a, const GameMap& b) {
+        return a.orderKey < b.orderKey;
+    });
+
+    // A save keeps one score per campaign level, so the campaign has at most 20 levels.
+    if (lastPathComponent(directory) == kMapsDir &&
+        loaded.size() > static_cast<std::size_t>(kMaxCampaignMaps)) {
+        for (std::size_t i = kMaxCampaignMaps; i < loaded.size(); ++i) {
+            warnLeftOut(loaded[i].filePath, 0, "the campaign holds at most 20 levels");
+        }
+        loaded.resize(kMaxCampaignMaps);
+    }
+
+    retire(mapLibrary);
+    mapLibrary.maps = std::move(loaded);
+    mapLibrary.count = static_cast<int32_t>(mapLibrary.maps.size());
+}
+
+GameMap* currentMap() {
+    int32_t index = mapLibrary.currentIndex;
+    if (index < 0 || index >= mapLibrary.count ||
+        static_cast<std::size_t>(index) >= mapLibrary.maps.size()) {
+        return nullptr;
+    }
+    return &mapLibrary.maps[static_cast<std::size_t>(index)];
+}
+
+void releaseRetiredMaps() {
+    mapLibrary.retired.clear();
+    mapLibrary.retired.shrink_to_fit();
+    mapLibrary.olderRetired.clear();
+}
