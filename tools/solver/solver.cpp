@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 constexpr uint16_t kFar = 0xFFFF;       // no push path
 constexpr uint16_t kNoBox = 0xFFFF;     // padding after the boxes of a state
 constexpr int32_t kDeadCost = 1 << 20;  // matching cost that marks an impossible assignment
+constexpr size_t kFillPrice = 2;        // extra pushes counted for crossing open water
+constexpr size_t kEstimateWeight = 2;   // weight of the estimate against the pushes made
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
 constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
@@ -301,16 +305,61 @@ private:
         return lost > spare;
     }
 
-    // Lower bound on the pushes still needed; kDeadCost or more when no assignment exists.
-    int32_t lowerBound(const uint16_t* boxes, int32_t count) {
+    // Push distances to every target on the board as it is with this set of filled water
+    // squares. Open water still lets a box through, at the price of the box that has to fill
+    // it first; a board only differs from the all-filled one in these prices, so a cell is
+    // out of reach here exactly when it is out of reach there. Tables are kept per set of
+    // filled squares: a level meets few of them.
+    const uint16_t* distancesFor(const uint16_t* waterWords) {
+        if (board_.waterCount == 0) return board_.distance.data();
+        std::string key(reinterpret_cast<const char*>(waterWords), waterWords_ * sizeof(uint16_t));
+        const auto known = distanceTables_.find(key);
+        if (known != distanceTables_.end()) return known->second.data();
+
+        auto isOpen = [&](int32_t cell) {
+            const int32_t w = board_.waterIndex[cell];
+            return w >= 0 && !(waterWords[w / 16] >> (w % 16) & 1u);
+        };
+        std::vector<uint16_t>& table = distanceTables_[key];
+        table.assign(board_.targets.size() * board_.cellCount, kFar);
+        std::vector<std::vector<int32_t>> buckets;
+        for (size_t t = 0; t < board_.targets.size(); ++t) {
+            uint16_t* dist = &table[t * board_.cellCount];
+            buckets.assign(1, {board_.targets[t]});
+            dist[board_.targets[t]] = 0;
+            for (size_t cost = 0; cost < buckets.size(); ++cost) {
+                for (size_t k = 0; k < buckets[cost].size(); ++k) {
+                    const int32_t cell = buckets[cost][k];
+                    if (dist[cell] != cost) continue;
+                    for (const int32_t off : board_.offset) {
+                        const int32_t from = cell - off;
+                        const int32_t stand = from - off;
+                        if (board_.kind[from] == Wall || board_.kind[stand] == Wall) continue;
+                        const size_t next = cost + 1 + (isOpen(cell) ? kFillPrice : 0) +
+                                            (isOpen(stand) ? kFillPrice : 0);
+                        if (next >= dist[from]) continue;
+                        dist[from] = static_cast<uint16_t>(next);
+                        if (next >= buckets.size()) buckets.resize(next + 1);
+                        buckets[next].push_back(from);
+                    }
+                }
+            }
+        }
+        return table.data();
+    }
+
+    // Estimate of the pushes still needed: the cheapest assignment of every target to its own
+    // box. kDeadCost or more when some target can never get a box.
+    int32_t estimate(const uint16_t* boxes, int32_t count, const uint16_t* waterWords) {
         const int32_t rows = static_cast<int32_t>(board_.targets.size());
         if (count < rows) return kDeadCost;
         if (rows == 0) return 0;
+        const uint16_t* distance = distancesFor(waterWords);
         cost_.resize(static_cast<size_t>(rows) * count);
         for (int32_t t = 0; t < rows; ++t) {
             bool reachable = false;
             for (int32_t i = 0; i < count; ++i) {
-                const uint16_t d = board_.distanceTo(t, boxes[i]);
+                const uint16_t d = distance[t * board_.cellCount + boxes[i]];
                 cost_[t * count + i] = d == kFar ? kDeadCost : d;
                 reachable = reachable || d != kFar;
             }
@@ -347,6 +396,7 @@ private:
     std::vector<int32_t> frozen_;
     std::vector<int32_t> cost_;
     Matcher matcher_;
+    std::unordered_map<std::string, std::vector<uint16_t>> distanceTables_;
     std::chrono::steady_clock::time_point started_;
 };
 
@@ -380,7 +430,8 @@ SolveOutcome Search::run() {
     std::fill(filled_.begin(), filled_.end(), 0);
 
     const int32_t targetCount = static_cast<int32_t>(board_.targets.size());
-    const int32_t startBound = lowerBound(&start[1], static_cast<int32_t>(boxes.size()));
+    const int32_t startBound = estimate(&start[1], static_cast<int32_t>(boxes.size()),
+                                        &start[1 + boxCapacity_]);
     // The game checks for a win only when a pushed box stops, so even a start without
     // uncovered targets needs one push: the search below looks for goals after pushes only.
     if (startBound >= kDeadCost) {
@@ -396,9 +447,9 @@ SolveOutcome Search::run() {
 
     // Buckets by estimated total pushes; last in, first out inside a bucket, which follows
     // the newest (deepest) line first among equals.
-    std::vector<std::vector<uint32_t>> open(static_cast<size_t>(startBound) + 1);
-    open[startBound].push_back(0);
-    size_t lowest = startBound;
+    size_t lowest = kEstimateWeight * startBound;
+    std::vector<std::vector<uint32_t>> open(lowest + 1);
+    open[lowest].push_back(0);
 
     std::vector<uint16_t> next(words_);
     std::vector<uint16_t> current(words_);
@@ -485,7 +536,7 @@ SolveOutcome Search::run() {
                 const uint64_t hash = hashWords(next.data());
                 const size_t at = findSlot(next.data(), hash, found);
                 if (found) continue;
-                const int32_t bound = lowerBound(&next[1], nextCount);
+                const int32_t bound = estimate(&next[1], nextCount, &next[1 + boxCapacity_]);
                 const uint32_t move = static_cast<uint32_t>(box) * 4 + d;
                 const uint32_t child = addState(next.data(), at, node, move, depth + 1);
                 if (bound >= kDeadCost) continue;  // stored so it is never looked at again
@@ -494,7 +545,7 @@ SolveOutcome Search::run() {
                     solved = true;
                     break;
                 }
-                const size_t f = static_cast<size_t>(depth) + 1 + bound;
+                const size_t f = static_cast<size_t>(depth) + 1 + kEstimateWeight * bound;
                 if (f >= open.size()) open.resize(f + 1);
                 open[f].push_back(child);
                 lowest = std::min(lowest, f);

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# A sample of the solver benchmark: 20 levels of the Boxoban "hard" set kept beside the project,
+# imported, solved and replayed to a win (tools/bench_solver.sh runs all 1000).
+# Called with the build directory and the source directory.
+set -euo pipefail
+build_dir=$1
+source_dir=$2
+exec bash "$source_dir/tools/bench_solver.sh" --sample 20 --max-seconds 30 "$build_dir" \
+  "$source_dir/../shared/bench/boxoban/hard-000.txt"

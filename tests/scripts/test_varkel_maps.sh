@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# The level tool on small fixtures: rule cases through `play`, `check` verdicts, the solver's
+# exit codes and water handling, and `import` of the classic notation.
+# Called with the build directory and the source directory.
+set -uo pipefail
+build_dir=$(cd "$1" && pwd)
+tool=$build_dir/varkel-maps
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# mkmap FILE LEVEL ROW... writes a level file (LF line ends, which the reader accepts).
+mkmap() {
+  local file=$1 level=$2
+  shift 2
+  local rows targets boxes
+  rows=$(printf '%s\n' "$@")
+  targets=$(grep -o T <<< "$rows" | wc -l)
+  boxes=$(grep -o B <<< "$rows" | wc -l)
+  printf 'name=fixture\nwidth=%d\nheight=%d\ntcount=%d\nbcount=%d\ndifficulty=1\ndifficultylevel=%d\ntimelimit=60\nmapstart\n%s\nmapend\neof\n' \
+    "${#1}" "$#" "$targets" "$boxes" "$level" "$rows" > "$file"
+}
+
+# expect_play NAME "ARGS" "EXPECTED OUTPUT" : runs play and compares the whole output.
+expect_play() {
+  local name=$1 args=$2 expected=$3 actual status=0
+  # shellcheck disable=SC2086
+  actual=$("$tool" play $args) || status=$?
+  if [[ $status -ne 0 ]]; then fail "$name: exit $status"; return; fi
+  if [[ $actual != "$expected" ]]; then
+    fail "$name"
+    diff <(echo "$expected") <(echo "$actual")
+  fi
+}
+
+# --- rule cases through play ---
+mkmap sink.map 1 "########" "#PBW  T#" "#    B #" "########"
+expect_play "a box sinks in open water" "sink.map r" "applied: 1
+result: playing
+player: 2 1 facing 1
+moves: 1
+box: 3 1 sunk
+box: 5 2 afloat
+on-targets: 0/1"
+
+mkmap bridge.map 1 "#########" "#PBWB T #" "#########"
+for mode in "" "--campaign"; do
+  expect_play "a sunk box is a bridge $mode" "$mode bridge.map rrrrl" "applied: 4
+result: won
+player: 5 1 facing 1
+moves: 4
+box: 3 1 sunk
+box: 6 1 afloat
+on-targets: 1/1"
+done
+
+mkmap chain.map 1 "########" "#PBBW T#" "########"
+expect_play "two boxes in a row are refused" "chain.map r" "applied: 1
+result: playing
+player: 1 1 facing 1
+moves: 0
+box: 2 1 afloat
+box: 3 1 afloat
+on-targets: 0/1"
+
+mkmap rest.map 1 "#######" "#PBW T#" "#  B  #" "#     #" "#######"
+expect_play "a box rests on a sunk box" "rest.map rddru" "applied: 5
+result: playing
+player: 3 2 facing 0
+moves: 5
+box: 3 1 sunk
+box: 3 1 afloat
+on-targets: 0/1"
+expect_play "a box on a sunk box is pushed off again" "rest.map rddrulurr" "applied: 9
+result: won
+player: 4 1 facing 1
+moves: 9
+box: 3 1 sunk
+box: 5 1 afloat
+on-targets: 1/1"
+
+mkmap drown.map 1 "######" "#PW T#" "#B   #" "######"
+expect_play "open water stops the player outside the campaign" "drown.map rl" "applied: 2
+result: playing
+player: 1 1 facing 3
+moves: 0
+box: 1 2 afloat
+on-targets: 0/1"
+expect_play "open water drowns the player in the campaign" "--campaign drown.map rl" "applied: 1
+result: drowned
+player: 2 1 facing 1
+moves: 1
+box: 1 2 afloat
+on-targets: 0/1"
+expect_play "a wall turns the player" "drown.map U" "applied: 1
+result: playing
+player: 1 1 facing 0
+moves: 0
+box: 1 2 afloat
+on-targets: 0/1"
+
+status=0; "$tool" play sink.map rx > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "a move letter other than u r d l is a usage error (exit $status)"
+status=0; "$tool" play missing.map r > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "play of a file the game would not load exits 2 (exit $status)"
+
+# --- check ---
+mkmap good.map 2 "#####" "#PBT#" "#####"
+sed 's/^difficultylevel=.*/difficultylevel=0/' good.map > level0.map
+sed 's/^difficulty=.*/difficulty=25/' good.map > key25.map
+sed 's/^bcount=.*/bcount=2/' good.map > counts.map
+out=$("$tool" check good.map); status=$?
+[[ $status -eq 0 && $out == "good.map: ok 5x3 boxes=1 targets=1 level=2 key=1 limit=60" ]] ||
+  fail "check of a good file: $status $out"
+out=$("$tool" check good.map level0.map key25.map counts.map missing.map); status=$?
+[[ $status -eq 1 ]] || fail "check with bad files exits 1 (exit $status)"
+grep -qx 'good.map: ok .*' <<< "$out" || fail "check still reports the good file"
+grep -qx 'level0.map:7: error: difficulty level 0 is not 1, 2 or 3' <<< "$out" ||
+  fail "check names the difficulty level line: $out"
+grep -qx 'key25.map:6: error: order key 25 is not 0 to 19' <<< "$out" ||
+  fail "check names the order key line: $out"
+grep -q '^counts.map:[0-9]*: error: ' <<< "$out" || fail "check reports the reader's problem: $out"
+grep -q '^missing.map: error: ' <<< "$out" || fail "check reports a missing file: $out"
+status=0; "$tool" check > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "check without files is a usage error (exit $status)"
+
+# --- solve ---
+# solve_and_replay NAME FILE: the solution must replay to a win, also in the campaign; the
+# solver's output is left in solved.txt.
+solve_and_replay() {
+  local name=$1 file=$2 out status=0 solution
+  out=$("$tool" solve "$file" 2> /dev/null) || status=$?
+  if [[ $status -ne 0 ]]; then fail "$name: solve exit $status"; return; fi
+  solution=$(sed -n 's/^solution: //p' <<< "$out")
+  grep -q '^moves: [0-9]*$' <<< "$out" || fail "$name: no move count"
+  grep -q '^pushes: [0-9]*$' <<< "$out" || fail "$name: no push count"
+  grep -q '^seconds: [0-9]*\.[0-9]$' <<< "$out" || fail "$name: no seconds"
+  for mode in "" "--campaign"; do
+    # shellcheck disable=SC2086
+    "$tool" play $mode "$file" "$solution" | grep -qx 'result: won' ||
+      fail "$name: the solution does not replay to a win $mode"
+  done
+  echo "$out" > solved.txt
+}
+solve_and_replay "bridge" bridge.map
+out=$(< solved.txt)
+grep -qx 'solution: RrRR' <<< "$out" || fail "bridge solution: $out"
+grep -qx 'seconds: 2.1' <<< "$out" || fail "4 moves on level 1 take 2.1 s: $out"
+mkmap bridge3.map 3 "#########" "#PBWB T #" "#########"
+"$tool" solve bridge3.map 2> /dev/null | grep -qx 'seconds: 0.7' || fail "4 moves on level 3 take 0.7 s"
+solve_and_replay "box resting on a sunk box" rest.map
+# Two boxes must fill a river two squares wide before the third can cross to the target.
+mkmap river.map 1 "##########" "#P  WW   #" "# B WW T #" "#  BWW   #" "# B WW   #" "#   WW   #" \
+  "##########"
+solve_and_replay "river of two" river.map
+# Without a spare box nothing may sink: the box must go round the pond.
+mkmap pond.map 1 "#########" "#       #" "#       #" "#PBWW  T#" "#       #" "#       #" "#########"
+solve_and_replay "no spare box" pond.map
+grep -q '^box: .* sunk' <<< "$("$tool" play pond.map "$(sed -n 's/^solution: //p' solved.txt)")" &&
+  fail "the only box was sunk"
+
+mkmap corner.map 1 "#####" "#B  #" "# P #" "#  T#" "#####"
+out=$("$tool" solve corner.map 2> /dev/null); status=$?
+[[ $status -eq 1 && $out == unsolvable ]] || fail "a box in a corner is unsolvable: $status $out"
+# The targets lie beyond water and no box may be spent, so the search has to try every
+# placement of six boxes in a large room before it could prove that: it gives up first.
+mkmap beyond.map 1 "#################" "#P      #W      #" "# B   B  W      #" "#    B   W    T #" \
+  "# B    B W  T T #" "#        W   T  #" "#   B    W  T T #" "#        W      #" "#################"
+out=$("$tool" solve --max-seconds 0.5 beyond.map 2> /dev/null); status=$?
+[[ $status -eq 3 && $out == "gave up" ]] || fail "a search at its limit gives up: $status $out"
+status=0; "$tool" solve --max-seconds x bridge.map > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "a bad --max-seconds is a usage error (exit $status)"
+
+# --- import ---
+cat > classic.txt <<'EOF'
+; Pierwszy
+  #####
+###   #
+#.@$  #
+### $.#
+  #   #
+  #####
+
+; Na celu
+#####
+#@*.#
+#####
+Title: ignored
+#######
+#.$@-_#
+#######
+EOF
+out=$("$tool" import --level 2 classic.txt levels 2> import.err); status=$?
+[[ $status -eq 1 ]] || fail "import with a skipped level exits 1 (exit $status)"
+grep -q '^classic.txt:10: skipped: a box starts on a goal' import.err || fail "skip reported: $(cat import.err)"
+[[ $(ls levels | wc -l) -eq 2 ]] || fail "two levels written: $(ls levels)"
+first=levels/classic-0001.map
+expected=$(printf 'name=Pierwszy\r\nwidth=7\r\nheight=6\r\ntcount=2\r\nbcount=2\r\ndifficulty=1\r\ndifficultylevel=2\r\ntimelimit=60\r\nmapstart\r\n..#####\r\n###   #\r\n#TPB  #\r\n### BT#\r\n..#   #\r\n..#####\r\nmapend\r\neof\r\n')
+[[ $(cat "$first") == "$expected" ]] || { fail "imported level text"; cat -A "$first"; }
+grep -q '^name=classic 3' levels/classic-0003.map || fail "an untitled level is named after the file"
+"$tool" check levels/*.map > /dev/null || fail "imported levels pass check"
+solve_and_replay "imported level" "$first"
+status=0; "$tool" import --level 4 classic.txt levels > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "--level 4 is a usage error (exit $status)"
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "all varkel-maps cases passed"
