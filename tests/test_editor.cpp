@@ -2,6 +2,7 @@
 // level, tooltips, the status line and the texts, driven through the harness.
 #include "tests/test_editor_fixture.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -148,6 +149,10 @@ TEST_F(EditorTest, TheMouseJustOutsideTheLevelPaintsNothing) {
     const int bottom = top + 32 * map.height;
     const int middleX = left + 80, middleY = top + 80;
     // 1 to 31 pixels left of or above the level would land in cell 0 if the division truncated.
+    // The same frame as with the mouse far away: no cell is highlighted.
+    ASSERT_NE(game.tileOverlay, nullptr) << "the build makes the pictures";
+    restMouse();
+    const std::vector<uint32_t> unlit = harness::readPixels();
     for (int d = 1; d <= 31; ++d) {
         SCOPED_TRACE(d);
         const SDL_Point outside[] = {{left - d, middleY}, {middleX, top - d}, {left - d, top - d},
@@ -155,8 +160,64 @@ TEST_F(EditorTest, TheMouseJustOutsideTheLevelPaintsNothing) {
         for (const SDL_Point p : outside) {
             harness::setMouse(p.x, p.y, true);
             harness::runFrames(1);
+            ASSERT_TRUE(harness::readPixels() == unlit) << p.x << "," << p.y;
         }
         ASSERT_EQ(edited().rows, kSmallLevel);
+    }
+    // On the level's first pixel the corner cell is highlighted (and painted).
+    harness::setMouse(left, top, false);
+    harness::runFrames(1);
+    EXPECT_FALSE(harness::readPixels() == unlit);
+}
+
+// The pixels a picture file shows when drawn at `scale`, centred at (cx, cy), compared with the
+// last frame inside the square of half-size `half` around the centre. Only opaque pixels count.
+::testing::AssertionResult pictureShownAt(const AppContext& app, const std::string& file, int cx, int cy,
+                                          int scale, int half) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) return ::testing::AssertionFailure() << "cannot load " << file;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const int left = cx - (picture->w * scale) / 2;
+    const int top = cy - (picture->h * scale) / 2;
+    int width = 0;
+    SDL_GetRendererOutputSize(app.renderer, &width, nullptr);
+    const std::vector<uint32_t> frame = harness::readPixels();
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (int y = cy - half; y < cy + half && result; ++y) {
+        for (int x = cx - half; x < cx + half; ++x) {
+            const int px = (x - left) / scale, py = (y - top) / scale;
+            if (x < left || y < top || px >= picture->w || py >= picture->h) continue;
+            const uint32_t wanted = static_cast<const uint32_t*>(picture->pixels)[py * picture->pitch / 4 + px];
+            if ((wanted >> 24) != 0xFF) continue;
+            const uint32_t seen = frame[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] | 0xFF000000u;
+            if (seen != wanted) {
+                result = ::testing::AssertionFailure() << file << " at scale " << scale << ": pixel (" << x << ", " << y
+                                                       << ") is " << std::hex << seen << ", not " << wanted;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(picture);
+    return result;
+}
+
+TEST_F(EditorTest, WaterIsShownAtItsOwnSizeAndEveryOtherKindDoubled) {
+    openEditor("a.map", mapText(kSmallLevel));
+    const char* const files[kTileCount] = {"concrete", "bricks", "box", "waterbox",
+                                           "water", "black", "target", "dummyPlayer"};
+    auto file = [&](int kind) { return "Assets/imgs/maptextures/" + std::string(files[kind]) + ".png"; };
+    ASSERT_NE(game.tileTextures[4], nullptr) << "the build makes the pictures";
+    const int x = app->width - 32;
+    for (const int kind : {0, 4, 6}) {
+        SCOPED_TRACE(files[kind]);
+        const int scale = kind == 4 ? 1 : 2;
+        clickTile(kind);
+        restMouse();
+        // The kind being painted, above the palette, with nothing drawn over it.
+        EXPECT_TRUE(pictureShownAt(*app, file(kind), x, 64, scale, 32));
+        // Its palette entry, where the middle of the button shows the picture beneath.
+        EXPECT_TRUE(pictureShownAt(*app, file(kind), x, 192 + 64 * kind, scale, 8));
     }
 }
 
