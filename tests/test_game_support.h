@@ -187,13 +187,14 @@ inline ::testing::AssertionResult pixelIs(int x, int y, SDL_Color expected) {
 
 constexpr SDL_Color kTextBlue = {0, 162, 232, 255};
 
-// Checks that the last frame shows `text` drawn by drawText at (x, y), centred, magnified by
-// `scale`: the light blue front copy covers exactly the glyph pixels of the font's rendering.
+// Checks that the last frame shows `text` drawn by drawText at (x, y) (x the centre when
+// `centred`, else the left edge), magnified by `scale`: the light blue front copy covers
+// exactly the glyph pixels of the font's rendering.
 inline ::testing::AssertionResult showsText(TTF_Font* font, const std::string& text, int x, int y,
-                                            int scale) {
+                                            int scale, bool centred = true) {
     SDL_Surface* rendered = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) return ::testing::AssertionFailure() << "cannot render " << text;
-    const int left = x - rendered->w * scale / 2 + scale;
+    const int left = (centred ? x - rendered->w * scale / 2 : x) + scale;
     const int top = y + scale;
     const std::vector<uint32_t> pixels = harness::readPixels();
     int wrong = 0;
@@ -201,7 +202,12 @@ inline ::testing::AssertionResult showsText(TTF_Font* font, const std::string& t
         const auto* row = static_cast<const uint8_t*>(rendered->pixels) + sy * rendered->pitch;
         for (int sx = 0; sx < rendered->w; ++sx) {
             const bool glyph = row[sx] != 0;
-            const uint32_t value = pixels[static_cast<size_t>(top + sy * scale) * 1280 + static_cast<size_t>(left + sx * scale)];
+            const int px = left + sx * scale, py = top + sy * scale;
+            if (px < 0 || py < 0 || px >= 1280 || py >= 720) {
+                ++wrong;
+                continue;
+            }
+            const uint32_t value = pixels[static_cast<size_t>(py) * 1280 + static_cast<size_t>(px)];
             const bool blue = (value & 0xFFFFFF) == 0x00A2E8;
             if (glyph != blue) ++wrong;
         }
