@@ -1668,7 +1668,7 @@ Samples tickEffect() {
                             0.4 * std::sin(2.0 * kPi * 3300.0 * t) * std::exp(-t * 260.0);
         s[i] = body * 0.8 + noise * 0.6;
     }
-    normalise({&s}, 0.45);
+    normalise({&s}, 0.55);
     fadeEnds(s, 0.002);
     return s;
 }
@@ -1686,6 +1686,12 @@ struct Loop {
         r[i] += v * gr;
     }
 };
+
+// The longest a note starting at `start` may be held so that it and its release are over a
+// little before the loop's end: the loop point then only carries the quiet reverb tail.
+double fitLength(double start, double length, double release, double loopSeconds) {
+    return std::max(0.05, std::min(length, loopSeconds - 0.2 - release - start));
+}
 
 // An electric-piano pluck: a sine carrier with a decaying frequency modulation.
 void pluck(Loop& loop, double start, double midi, double length, double amp, double pan) {
@@ -1864,10 +1870,15 @@ Loop menuMusic() {
     // Quarter notes per bar; 0 holds the previous note, -1 rests.
     const int melody[8][4] = {{76, 72, 69, 72}, {77, 76, 72, 0}, {76, 79, 76, 72}, {74, 71, 67, 0},
                               {72, 76, 81, 79}, {77, 74, 77, 81}, {80, 76, 71, 74}, {72, 71, 69, -1}};
+    const double total = bars * 4 * beat;
     for (int bar = 0; bar < bars; ++bar) {
         const double t0 = bar * 4 * beat;
-        for (int v = 0; v < 3; ++v) padNote(loop, t0, chords[bar][v], 4 * beat - 0.2, 0.055, -0.5 + 0.5 * v);
-        bassNote(loop, t0, bass[bar], 3.6 * beat, 0.16);
+        // The last bar's chord is let go after two beats, so the phrase breathes out before
+        // the loop starts again.
+        const double hold = bar == bars - 1 ? 2 * beat : 4 * beat - 0.2;
+        for (int v = 0; v < 3; ++v)
+            padNote(loop, t0, chords[bar][v], fitLength(t0, hold, 1.6, total), 0.055, -0.5 + 0.5 * v);
+        bassNote(loop, t0, bass[bar], fitLength(t0, bar == bars - 1 ? 2.4 * beat : 3.6 * beat, 0.15, total), 0.16);
     }
     // Melody: each note lasts until the next one starts.
     std::vector<std::pair<double, int>> notes;
@@ -1878,15 +1889,15 @@ Loop menuMusic() {
         }
     for (size_t k = 0; k < notes.size(); ++k) {
         if (notes[k].second < 0) continue;
-        const double end = k + 1 < notes.size() ? notes[k + 1].first : bars * 4 * beat;
-        pluck(loop, notes[k].first, notes[k].second, end - notes[k].first, 0.13, 0.15);
+        const double end = k + 1 < notes.size() ? notes[k + 1].first : total;
+        pluck(loop, notes[k].first, notes[k].second, fitLength(notes[k].first, end - notes[k].first, 0.6, total), 0.13, 0.15);
         // A quiet echo an octave lower on the first beat of each bar.
         if (std::fmod(notes[k].first, 4 * beat) == 0.0)
             pluck(loop, notes[k].first + 0.5 * beat, notes[k].second - 12, 1.2, 0.05, -0.35);
     }
     Reverb reverb;
     reverb.apply(loop, 0.9, 0.84, 0.3);
-    normalise({&loop.l, &loop.r}, 0.45);
+    normalise({&loop.l, &loop.r}, 0.3);
     fadeEnds(loop.l, 0.004);
     fadeEnds(loop.r, 0.004);
     return loop;
@@ -1903,31 +1914,36 @@ Loop gameMusic() {
     const int pads[12][3] = {{50, 53, 57}, {50, 53, 57}, {46, 50, 53}, {45, 49, 52},
                              {50, 53, 57}, {50, 53, 57}, {43, 46, 50}, {45, 49, 52},
                              {46, 50, 53}, {43, 46, 50}, {45, 49, 52}, {45, 49, 52}};
+    const double total = bars * 4 * beat;
     Rng rng(0x6A3E);
     for (int bar = 0; bar < bars; ++bar) {
         const double t0 = bar * 4 * beat;
-        for (int e = 0; e < 8; ++e) {
+        // The pulse drops its last two eighths at the end of the loop: a short breath in
+        // which only the room rings, right where the loop starts again.
+        const int eighths = bar == bars - 1 ? 6 : 8;
+        for (int e = 0; e < eighths; ++e) {
             const double accent = e == 0 ? 1.0 : e == 4 ? 0.8 : e % 2 == 0 ? 0.6 : 0.45;
             pulseNote(loop, t0 + e * beat / 2, roots[bar] + 12, 0.14 * accent);
         }
         thump(loop, t0, 0.35);
         thump(loop, t0 + 0.75 * beat, 0.2);
-        for (int v = 0; v < 3; ++v) padNote(loop, t0, pads[bar][v], 4 * beat - 0.3, 0.03, -0.6 + 0.6 * v, 1.0, 1.2);
-        for (int e = 1; e < 8; e += 2) shaker(loop, t0 + e * beat / 2, 0.05 + 0.02 * (e == 7), 0.4, rng);
+        for (int v = 0; v < 3; ++v)
+            padNote(loop, t0, pads[bar][v], fitLength(t0, 4 * beat - 0.3, 1.2, total), 0.03, -0.6 + 0.6 * v, 1.0, 1.2);
+        for (int e = 1; e < eighths; e += 2) shaker(loop, t0 + e * beat / 2, 0.05 + 0.02 * (e == 7), 0.4, rng);
     }
     // A high, thin line in the second half of every four bars: the tension of the dominant.
     for (int phrase = 0; phrase < 3; ++phrase) {
         const double t0 = (phrase * 4 + 2) * 4 * beat;
-        padNote(loop, t0, 81, 2 * 4 * beat - 0.5, 0.012, 0.5, 2.0, 1.5);
-        padNote(loop, t0 + 4 * beat, 82, 4 * beat - 0.5, 0.008, -0.5, 1.5, 1.5);
+        padNote(loop, t0, 81, fitLength(t0, 2 * 4 * beat - 0.5, 1.5, total), 0.012, 0.5, 2.0, 1.5);
+        padNote(loop, t0 + 4 * beat, 82, fitLength(t0 + 4 * beat, 4 * beat - 0.5, 1.5, total), 0.008, -0.5, 1.5, 1.5);
     }
     for (int i = 0; i < 11; ++i) {
-        const double t = rng.unit() * bars * 4 * beat;
+        const double t = rng.unit() * (total - 0.5);
         drip(loop, t, 1300.0 + 1200.0 * rng.unit(), 0.05, rng.signedUnit() * 0.8);
     }
     Reverb reverb;
     reverb.apply(loop, 1.1, 0.86, 0.35);
-    normalise({&loop.l, &loop.r}, 0.35);
+    normalise({&loop.l, &loop.r}, 0.4);
     fadeEnds(loop.l, 0.004);
     fadeEnds(loop.r, 0.004);
     return loop;
