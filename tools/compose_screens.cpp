@@ -430,6 +430,41 @@ void editor(const std::string& out) {
     save(out, "editor");
 }
 
+// The tiles at 2x without darkness: patches of floor, wall and water laid side by side to show
+// the joins, and the pieces on each kind of ground.
+void tileSheet(const std::string& out) {
+    clear();
+    const int s = 2, t = 32 * s;
+    auto tile = [&](const std::string& name, int col, int row, int ox, int oy) {
+        centred("maptextures/" + name, ox + col * t + t / 2, oy + row * t + t / 2, s);
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) tile("concrete", c, r, 20, 20);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) tile(c % 2 == 0 ? "bricks" : "bricks2", c, r, 240, 20);
+    for (int r = 0; r < 3; r += 2)
+        for (int c = 0; c < 4; c += 2) centred("maptextures/water", 530 + c * t + t, 20 + r * t + t, s);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) tile("target", c, r, 820, 20);
+    tile("black", 2, 0, 820, 20);
+    tile("dummyPlayer", 2, 1, 820, 20);
+    // Pieces: a crate on floor, on a target, on water; a sunk crate in water; the highlight.
+    const int y = 300;
+    tile("concrete", 0, 0, 20, y);
+    tile("box", 0, 0, 20, y);
+    tile("target", 1, 0, 40, y);
+    tile("box", 1, 0, 40, y);
+    centred("maptextures/water", 220 + t, y + t / 2, s);
+    tile("box", 0, 0, 220, y);
+    tile("waterbox", 1, 0, 220, y);
+    tile("waterbox", 0, 0, 400, y);
+    tile("concrete", 0, 0, 500, y);
+    centred("tileOverlay", 500 + t / 2, y + t / 2, s);
+    tile("box", 2, 0, 500, y);
+    centred("tileOverlay", 500 + 2 * t + t / 2, y + t / 2, s);
+    save(out, "tiles");
+}
+
 // Every button in its four looks at its own scale, on the black window and on a lit floor.
 void buttonSheet(const std::string& out) {
     clear();
@@ -498,6 +533,7 @@ int main(int argc, char** argv) {
     game(out);
     overlays(out);
     editor(out);
+    tileSheet(out);
     buttonSheet(out);
 
     for (auto& [name, t] : textures)

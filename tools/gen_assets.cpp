@@ -380,7 +380,7 @@ Image brickWall() {
             const int pick = rng.below(10);
             Ramp ramp = {B2, B1, B0};
             if (pick == 0) ramp = {B1, B0, D1};
-            if (pick == 1) ramp = {K3, B2, B1};
+            if (pick == 1) ramp = {B2, B2, B1};
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 15; ++x) {
                     Colour c = ramp.base;
@@ -414,26 +414,22 @@ Image waterTile() {
     Image img(64, 64, W1);
     Rng rng(0x3A7E);
     auto wrapSet = [&](int x, int y, Colour c) { img.set(((x % 64) + 64) % 64, ((y % 64) + 64) % 64, c); };
-    // Deep patches: soft blobs of the darkest blue.
-    for (int i = 0; i < 7; ++i) {
+    // Deep streaks: long flat lenses of the darkest blue, as the water drifts.
+    for (int i = 0; i < 10; ++i) {
         const int cx = rng.below(64), cy = rng.below(64);
-        const int rx = 5 + rng.below(7), ry = 3 + rng.below(4);
-        for (int y = -ry; y <= ry; ++y)
-            for (int x = -rx; x <= rx; ++x) {
-                const double d = double(x * x) / (rx * rx) + double(y * y) / (ry * ry);
-                if (d <= 1.0) wrapSet(cx + x, cy + y, W0);
-            }
+        const int half = 5 + rng.below(8);
+        for (int x = -half; x <= half; ++x) wrapSet(cx + x, cy, W0);
+        for (int x = -half + 3; x <= half - 3; ++x) wrapSet(cx + x + 1, cy + 1, W0);
     }
-    // Ripples: shallow arcs, lit on top.
-    for (int i = 0; i < 22; ++i) {
+    // Ripples: long low crests, lit on top, with a glint on some.
+    for (int i = 0; i < 16; ++i) {
         const int cx = rng.below(64), cy = rng.below(64);
-        const int len = 3 + rng.below(5);
+        const int len = 5 + rng.below(6);
         for (int x = 0; x < len; ++x) {
-            const bool middle = x > 0 && x < len - 1;
-            wrapSet(cx + x, cy - (middle ? 1 : 0), W2);
-            if (middle && rng.below(3) == 0) wrapSet(cx + x, cy, W0);
+            const bool crest = x >= len / 3 && x < len - len / 3;
+            wrapSet(cx + x, cy - (crest ? 1 : 0), W2);
         }
-        if (rng.below(4) == 0) wrapSet(cx + len / 2, cy - 1, W3);
+        if (rng.below(3) == 0) wrapSet(cx + len / 2, cy - 1, W3);
     }
     for (int i = 0; i < 6; ++i) wrapSet(rng.below(64), rng.below(64), W3);
     return img;
@@ -1302,6 +1298,8 @@ struct CardSpec {
     std::string title;
     Colour titleColour = pal::G3;
     std::string question;                            // the save prompt's line
+    std::string mode;                                // small, in the top left corner
+    std::string hint;                                // one line in the free rows
     std::vector<std::pair<int, std::string>> rows;   // value row k (at -122 + 39k) and label
     int separatorRow = -1;                           // a line above this value row
     std::vector<CardButton> buttons;
@@ -1319,6 +1317,8 @@ Image overlayCard(const CardSpec& spec) {
     img.hline(12, kCardW - 13, 38, D2);
     img.hline(12, kCardW - 13, 39, D0);
     if (!spec.question.empty()) text(img, kCardW / 2, 46, spec.question, 16, false, G2, Align::Centre);
+    if (!spec.mode.empty()) text(img, 12, 6, spec.mode, 13, false, G0);
+    if (!spec.hint.empty()) text(img, kCardW / 2, 140, spec.hint, 13, false, G0, Align::Centre);
     // Value rows: the label right-aligned before the centre line, a dark slot behind the values.
     for (const auto& [k, label] : spec.rows) {
         const int top = cardY(-122 + 39 * k, h);
@@ -2032,9 +2032,13 @@ void addCopy(std::vector<Output>& list, const std::string& path, const std::stri
                      }});
 }
 
+const char* const kMoveHint = "Ruch: W, A, S, D lub strzałki";
+
 CardSpec campaignCard(const std::string& title, Colour colour, bool won, bool pause) {
     CardSpec c;
     c.title = title;
+    c.mode = "Kampania";
+    if (pause) c.hint = kMoveHint;
     c.titleColour = colour;
     c.rows = {{0, "Poziom:"}, {1, "Skrzynie:"}, {2, "Ruchy:"}, {3, "Czas:"}};
     if (won) c.rows.push_back({5, "Wynik poziomu:"});
@@ -2046,9 +2050,12 @@ CardSpec campaignCard(const std::string& title, Colour colour, bool won, bool pa
     return c;
 }
 
-CardSpec freeCard(const std::string& title, Colour colour, const std::string& rightLabel, bool pause) {
+CardSpec freeCard(const std::string& mode, const std::string& title, Colour colour,
+                  const std::string& rightLabel, bool pause) {
     CardSpec c;
     c.title = title;
+    c.mode = mode;
+    if (pause) c.hint = kMoveHint;
     c.titleColour = colour;
     c.rows = {{0, "Trudność:"}, {1, "Skrzynie:"}, {2, "Ruchy:"}, {3, "Czas:"}};
     c.buttons = {{0, "Od nowa"}, {1, "Wyjdź"}, {2, rightLabel}};
@@ -2115,14 +2122,15 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "levelFailure.png", [] { return overlayCard(campaignCard("Koniec czasu!", Red, false, false)); });
     addPicture(list, imgs + "levelWaterFailure.png", [] { return overlayCard(campaignCard("Wpadłeś do wody!", W3, false, false)); });
     addPicture(list, imgs + "levelPause.png", [] { return overlayCard(campaignCard("Pauza", G3, false, true)); });
-    addPicture(list, imgs + "trainingFinished.png", [] { return overlayCard(freeCard("Trening ukończony!", Gold, "Nowa mapa", false)); });
-    addPicture(list, imgs + "trainingPause.png", [] { return overlayCard(freeCard("Trening: pauza", G3, "Nowa mapa", true)); });
-    addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Mapa ukończona!", Gold, "Edytor", false)); });
-    addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa: pauza", G3, "Edytor", true)); });
+    addPicture(list, imgs + "trainingFinished.png", [] { return overlayCard(freeCard("Trening", "Trening ukończony!", Gold, "Nowa mapa", false)); });
+    addPicture(list, imgs + "trainingPause.png", [] { return overlayCard(freeCard("Trening", "Pauza", G3, "Nowa mapa", true)); });
+    addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
+    addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
     addPicture(list, imgs + "customExitSave.png", [] {
         CardSpec c;
         c.height = 128;
         c.title = "Wyjście";
+        c.mode = "Moja mapa";
         c.question = "Zapisać grę przed wyjściem?";
         c.buttons = {{0, "Zapisz"}, {2, "Nie zapisuj"}};
         c.buttonDy = 64;
