@@ -393,6 +393,15 @@ TEST_F(EditorTest, TheCornerButtonLeavesForTheBrowserWithoutSaving) {
     EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), content);
 }
 
+TEST_F(EditorTest, WithoutALevelToEditGoesBackToTheBrowser) {
+    loadMapLibrary("UserMaps");  // empty
+    mapLibrary.currentIndex = 0;
+    game.currentScene = Editor;
+    harness::runFrames(1);
+    EXPECT_EQ(game.currentScene, UserMaps);
+    EXPECT_EQ(game.framesInScene, 0) << "the browser's next frame is its first";
+}
+
 TEST_F(EditorTest, FollowsTheWindowSize) {
     openEditor("a.map", mapText(kSmallLevel));
     harness::resizeWindow(1601, 901);
