@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# varkel-bench with few frames: the output format that scripts read, the set of screens, the
+# figures being consistent with each other, the scratch directory cleaned up, and the targets
+# that hold on a loaded machine. Frame times on a shared CI machine are noisy, so they are
+# checked only against the whole 16 ms frame (and not at all in a sanitizer build); the
+# tighter targets are printed for the reader.
+set -u
+build="$(cd "$1" && pwd)"; source="$(cd "$2" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+bench="$build/varkel-bench"
+[ -x "$bench" ] || fail "no $bench"
+
+# Bad options are refused.
+"$bench" --frames 0 --source "$source" >/dev/null 2>&1 && fail "--frames 0 was accepted"
+"$bench" --no-such-option >/dev/null 2>&1 && fail "an unknown option was accepted"
+
+mkdir "$work/tmp"
+(cd "$work" && TMPDIR="$work/tmp" timeout 600 "$bench" --frames 40 --source "$source") \
+    >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] || fail "varkel-bench exited with $status: $(cat "$work/err")"
+cat "$work/out"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the scratch directory was left behind: $(ls -A "$work/tmp")"
+
+sanitized=0
+grep -q '^VARKEL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && sanitized=1
+
+awk -v sanitized="$sanitized" '
+function number(s) { return s ~ /^[0-9]+(\.[0-9]+)?$/ }
+function bad(msg) { print "FAIL: line " NR ": " msg ": " $0; failed = 1 }
+NR == 1 {
+    if (!($1 == "reference" && $2 == "bare" && $3 == "median_ms" && number($4) && $5 == "p99_ms" && number($6) && NF == 6))
+        bad("expected the bare reference")
+    bare = $4; next
+}
+NR == 2 {
+    if (!($1 == "reference" && $2 == "blend_floor" && $3 == "median_ms" && number($4) && $5 == "p99_ms" && number($6) && NF == 6))
+        bad("expected the blend floor reference")
+    floor = $4
+    if (!(floor > bare)) bad("a blended fill of the window costs no more than a bare frame")
+    next
+}
+$1 == "scene" {
+    if (!(NF == 8 && $3 == "median_ms" && number($4) && $5 == "p99_ms" && number($6) && $7 == "ratio_to_floor" && number($8)))
+        { bad("malformed scene line"); next }
+    if (seenStartup) bad("scene after startup_ms")
+    if (names[$2]++) bad("scene listed twice")
+    scenes++
+    if ($2 ~ /^game/) gameScenes++
+    if ($6 + 0 < $4 + 0) bad("99th percentile below the median")
+    # The ratio is the median over the floor, both rounded as printed.
+    expected = $4 / floor
+    if ($8 - expected > 0.02 + 0.01 * expected || expected - $8 > 0.02 + 0.01 * expected) bad("ratio is not median / floor")
+    if (sanitized == 0 && $4 + 0 >= 16) bad("median frame time over the whole 16 ms frame")
+    next
+}
+$1 == "startup_ms" { seenStartup = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed startup_ms"); next }
+$1 == "peak_rss_mb" {
+    seenRss = 1
+    if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed peak_rss_mb")
+    else if (sanitized == 0 && $2 > 80) bad("peak resident memory over 80 MB")
+    next
+}
+{ bad("unexpected line") }
+END {
+    if (NR < 2) { print "FAIL: no output"; exit 1 }
+    if (scenes != 7) { print "FAIL: " scenes " scenes, expected 7"; failed = 1 }
+    if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
+    if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
+    exit failed
+}' "$work/out" || fail "output format"
+
+# Every screen the benchmark promises is there.
+for scene in main_menu game_largest_level_ game_won_overlay continue_12_saves \
+             user_maps_three_30x20_previews editor_30x20_painting training; do
+    grep -q "^scene $scene" "$work/out" || fail "no scene $scene"
+done
+echo "ok"
