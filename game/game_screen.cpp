@@ -102,6 +102,9 @@ void resumePosition(const SaveGame& save, GameMap& map) {
         // The campaign clock shows exactly the stored time on the first frame after the card.
         game.timerStartFrame = save.timeLeft + kTitleCardFrames - limitFrames(map);
     }
+    // -1 would read as a clock that never started: the position would count as unplayed and
+    // be lost on leaving. One frame earlier keeps it (the clock is one frame further on).
+    if (game.timerStartFrame == -1) game.timerStartFrame = -2;
     // The clock already holds the stored time, so leaving before the first frame of play
     // saves that time and not an unset clock.
     game.clockFrames = save.timeLeft;

@@ -490,6 +490,47 @@ TEST_F(GameScreen, AResumedUserMapGoesOnCountingFromItsStoredTime) {
     EXPECT_EQ(activeMap().playerX, 2);
 }
 
+// The clock's start frame is -1 while no step was made. A stored time whose start frame works
+// out to exactly -1 must still count as a game in progress.
+TEST_F(GameScreen, AResumedClockNeverLooksUnstarted) {
+    writeLevel("Maps/0.map", {.timeLimit = 40, .rows = kPushLevel});
+    writeLevel("UserMaps/u.map", {.rows = kPushLevel});
+    SaveFile file;
+    file.name = "Zapis 1";
+    file.playerX = 2;
+    file.playerY = 1;
+    file.moveCount = 1;
+    file.boxX = {3};
+    file.boxY = {1};
+    file.boxSunk = {0};
+    file.timeLeft = 40 * 60 - kTitleCardFrames - 1;
+    writeSave(file);
+    file.name = "ZZ-EDITOR-";
+    file.timeLeft = 1;
+    writeSave(file);
+    loadSaveList();
+    ASSERT_EQ(saveList.count, 2);
+
+    loadMapLibrary("Maps");
+    enterGame(Campaign, 0, 0);
+    runTitleCard();
+    EXPECT_NE(game.timerStartFrame, -1);
+    harness::runFrames(1);
+    EXPECT_EQ(game.clockFrames, 40 * 60 - kTitleCardFrames - 2) << "one frame further on";
+    click(kBackButton);
+    EXPECT_EQ(readSave("Zapis 1").restart, 0);
+    EXPECT_EQ(readSave("Zapis 1").playerX, 2);
+
+    loadMapLibrary("UserMaps");
+    enterGame(UserMap, 0, 1);
+    harness::runFrames(1);
+    EXPECT_NE(game.timerStartFrame, -1);
+    EXPECT_EQ(game.clockFrames, 2);
+    click(kBackButton);
+    EXPECT_TRUE(game.exitSavePrompt) << "asked whether to keep it, not dropped";
+    EXPECT_EQ(game.currentScene, Game);
+}
+
 TEST_F(GameScreen, ASaveThatNoLongerFitsItsLevelStartsItAfresh) {
     writeLevel("Maps/0.map", {.rows = kPushLevel});   // 9 by 4, one box, a wall at (0, 0)
     struct Case {
