@@ -1,12 +1,16 @@
 // The solver searches over pushes: a state is the set of boxes afloat, the set of water
 // squares already filled by sunk boxes, and the region the player can walk to (named by its
 // smallest cell). States are kept in one flat pool with a hash table over it, and expanded
-// best-first by pushes made plus a lower bound on the pushes still needed.
+// best-first by pushes made plus twice an estimate of the pushes still needed: a matching of
+// targets to boxes over push distances, with open water priced by the fill it needs. The
+// weight gives up the shortest solution for a much smaller search.
 //
 // Water makes the board change during play, but only one way: open water becomes floor and
-// boxes become fewer. Every precomputed table (push distances, dead squares, the freeze test)
-// therefore treats all water as floor, which over-estimates what boxes can do and keeps each
-// pruning rule sound on every board the level can turn into.
+// boxes become fewer. Every pruning rule (dead squares, the freeze test, targets no box can
+// reach) therefore works on the board with all water filled, which over-estimates what boxes
+// can do and keeps it sound on every board the level can turn into. The estimate only orders
+// the search (it calls a target out of reach exactly when the all-filled board does), so a
+// search that runs out of states proves the level unsolvable.
 #include "tools/solver/solver.h"
 
 #include <algorithm>
