@@ -1,0 +1,163 @@
+// The solver against an exhaustive search through the game's own rules, on many small random
+// boards with water and spare boxes: it must find a solution exactly when one exists, and every
+// solution it gives must play to a win.
+#include "board_fixture.h"
+
+#include "app/audio.h"
+#include "game/rules.h"
+#include "tools/solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+enum class Verdict { Solvable, Unsolvable, TooLarge };
+
+std::string stateKey(const GameMap& map) {
+    std::string key;
+    key += static_cast<char>(map.playerX);
+    key += static_cast<char>(map.playerY);
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        key += static_cast<char>(map.boxX[i]);
+        key += static_cast<char>(map.boxY[i]);
+        key += static_cast<char>(map.boxSunk[i]);
+    }
+    return key;
+}
+
+// Breadth-first over every position the player can reach by single steps, outside the
+// campaign (open water stops the player), until a step wins.
+Verdict exhaustiveVerdict(const GameMap& start, size_t limit) {
+    std::deque<GameMap> queue = {start};
+    std::unordered_set<std::string> seen = {stateKey(start)};
+    while (!queue.empty()) {
+        const GameMap current = queue.front();
+        queue.pop_front();
+        for (int32_t direction = Up; direction <= Left; ++direction) {
+            GameMap next = current;
+            if (fixture::stepPlayer(next, direction, false) == Blocked) continue;
+            if (next.finished && !next.drowned) return Verdict::Solvable;
+            if (!seen.insert(stateKey(next)).second) continue;
+            if (seen.size() > limit) return Verdict::TooLarge;
+            queue.push_back(next);
+        }
+    }
+    return Verdict::Unsolvable;
+}
+
+// A random board; every other one has a river across it with the targets on the far side, so
+// that boxes have to be sunk to reach them.
+std::vector<std::string> randomBoard(std::mt19937& random) {
+    const int width = 4 + static_cast<int>(random() % 3);
+    const int height = 3 + static_cast<int>(random() % 3);
+    const int river = random() % 2 ? 2 + static_cast<int>(random() % (width - 2)) : 0;
+    std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
+    std::vector<std::pair<int, int>> near, far;
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            const unsigned roll = random() % 100;
+            rows[y][x] = x == river ? 'W' : roll < 8 ? '#' : roll < (river ? 12u : 28u) ? 'W' : ' ';
+            if (rows[y][x] != ' ') continue;
+            (river != 0 && x > river ? far : near).push_back({x, y});
+        }
+    }
+    std::shuffle(near.begin(), near.end(), random);
+    std::shuffle(far.begin(), far.end(), random);
+    if (river == 0) {
+        // One room: targets are drawn from the end of the same list.
+        far.assign(near.rbegin(), near.rend());
+    }
+    // Mostly spare boxes, which is where water matters.
+    const size_t boxes = river ? 2 + random() % 2 : 1 + random() % 3;
+    const size_t targets = boxes == 1 ? 1 : 1 + random() % (boxes - 1);
+    if (near.size() < 1 + boxes || far.size() < targets ||
+        (river == 0 && near.size() < 1 + boxes + targets)) {
+        return {};
+    }
+    rows[near[0].second][near[0].first] = 'P';
+    for (size_t i = 1; i <= boxes; ++i) rows[near[i].second][near[i].first] = 'B';
+    for (size_t i = 0; i < targets; ++i) rows[far[i].second][far[i].first] = 'T';
+    return rows;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+}
+
+TEST(Solver, AgreesWithExhaustiveSearchOnRandomBoards) {
+    std::mt19937 random(20240615);
+    int compared = 0, solvable = 0, sinking = 0;
+    for (int attempt = 0; attempt < 4000 && compared < 800; ++attempt) {
+        const std::vector<std::string> rows = randomBoard(random);
+        if (rows.empty()) continue;
+        const GameMap start = fixture::boardFromRows(rows);
+        const Verdict verdict = exhaustiveVerdict(start, 60000);
+        if (verdict == Verdict::TooLarge) continue;
+        ++compared;
+
+        const SolveOutcome outcome = solveLevel(start);
+        if (verdict == Verdict::Unsolvable) {
+            EXPECT_EQ(outcome.status, SolveStatus::Unsolvable) << joined(rows);
+            continue;
+        }
+        ++solvable;
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << joined(rows);
+        for (const bool campaign : {false, true}) {
+            GameMap replay = start;
+            for (const char letter : outcome.solution) {
+                ASSERT_FALSE(replay.finished) << joined(rows) << outcome.solution;
+                fixture::stepPlayer(replay, fixture::directionOfLetter(letter), campaign);
+            }
+            EXPECT_TRUE(replay.finished && !replay.drowned) << joined(rows) << outcome.solution;
+            if (!campaign) {
+                for (const uint8_t sunk : replay.boxSunk) sinking += sunk;
+            }
+        }
+    }
+    // The boards must exercise what is being compared.
+    std::printf("compared %d boards: %d solvable, %d boxes sunk in solutions\n", compared,
+                solvable, sinking);
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(solvable, 50);
+    EXPECT_GT(compared - solvable, 50);
+    EXPECT_GT(sinking, 10);
+}
+
+TEST(Solver, SolutionLettersAndPushCount) {
+    GameMap map = fixture::boardFromRows({"#########", "#PBWB T #", "#########"});
+    const SolveOutcome outcome = solveLevel(map);
+    ASSERT_EQ(outcome.status, SolveStatus::Solved);
+    EXPECT_EQ(outcome.solution, "RrRR");
+    EXPECT_EQ(outcome.pushes, 3);
+}
+
+TEST(Solver, SolvesFromThePresentPosition) {
+    // A box already sunk makes the bridge; the solver must not count on a second one.
+    GameMap map = fixture::boardFromRows({"#########", "#PBW  T #", "#########"});
+    ASSERT_EQ(fixture::stepPlayer(map, Right, false), Pushed);
+    ASSERT_TRUE(map.boxSunk[0]);
+    EXPECT_EQ(solveLevel(map).status, SolveStatus::Unsolvable);
+}
+
+TEST(Solver, GivesUpAtItsTimeLimit) {
+    // Six boxes with no spare in a wide room, their targets beyond water: proving this takes
+    // far longer than the limit.
+    GameMap map = fixture::boardFromRows({
+        "#################", "#P      #W      #", "# B   B  W      #", "#    B   W    T #",
+        "# B    B W  T T #", "#        W   T  #", "#   B    W  T T #", "#        W      #",
+        "#################"});
+    SolveLimits limits;
+    limits.maxSeconds = 0.2;
+    EXPECT_EQ(solveLevel(map, limits).status, SolveStatus::GaveUp);
+}
+
+}  // namespace
