@@ -2021,9 +2021,13 @@ void addMusic(std::vector<Output>& list, const std::string& path, std::function<
                      }});
 }
 
-void addCopy(std::vector<Output>& list, const std::string& path, const std::string& from) {
-    list.push_back({path, [from](const std::string& p) {
-                         const std::string bytes = readBytes(from);
+// A copy of a file of the system; `fallback` is written instead when the file is missing
+// (and an empty fallback makes that an error).
+void addCopy(std::vector<Output>& list, const std::string& path, const std::string& from,
+             const std::string& fallback = "") {
+    list.push_back({path, [from, fallback](const std::string& p) {
+                         std::string bytes = readBytes(from);
+                         if (bytes.empty()) bytes = fallback;
                          if (bytes.empty()) {
                              std::fprintf(stderr, "gen-assets: cannot read %s\n", from.c_str());
                              std::exit(1);
@@ -2067,7 +2071,12 @@ std::vector<Output> allOutputs() {
     using namespace pal;
     std::vector<Output> list;
     addCopy(list, "Assets/Calibri.ttf", kFontRegular);
-    addCopy(list, "Assets/Calibri-LICENSE.txt", kFontLicence);
+    // Some minimal systems drop the package documentation; the licence is then named here.
+    addCopy(list, "Assets/Calibri-LICENSE.txt", kFontLicence,
+            "Calibri.ttf is the Carlito font (Carlito-Regular.ttf of Debian's fonts-crosextra-carlito).\n"
+            "Copyright (c) 2010-2013 by tyPoland Lukasz Dziedzic with Reserved Font Name \"Carlito\".\n"
+            "This Font Software is licensed under the SIL Open Font License (OFL), Version 1.1.\n"
+            "The full text: https://openfontlicense.org/open-font-license-official-text/\n");
     addPicture(list, "Assets/icon.png", iconPicture);
 
     const std::string imgs = "Assets/imgs/";
