@@ -1,0 +1,256 @@
+// Every screen and overlay of the game, played to through the real frame step with the shipped
+// levels, written as PNG files at 1280 by 720. Each test checks that its screen shows something
+// of its own (the frame is not blank and differs from the main menu's); with
+// VARKEL_SCREENSHOT_DIR set the pictures go there (docs/screenshots), else to a temporary
+// directory.
+#include "app/game_state.h"
+#include "game/rules.h"
+#include "maps/map_library.h"
+#include "maps/save_list.h"
+#include "tests/harness.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* target = std::getenv("VARKEL_SCREENSHOT_DIR");
+        outputDir = target != nullptr ? fs::absolute(target).string() : "";
+        const std::string work = harness::enterTempWorkDir(true);
+        if (outputDir.empty()) outputDir = work + "/shots";
+        fs::create_directories(outputDir);
+        app = &harness::start();
+        harness::setMouse(0, 0);
+        harness::runFrames(2);
+        menuPixels = harness::readPixels();
+    }
+
+    // Writes the last frame and checks that it shows a screen of its own.
+    void shoot(const std::string& name) {
+        const std::vector<uint32_t> pixels = harness::readPixels();
+        size_t lit = 0;
+        for (uint32_t p : pixels) lit += (p & 0xFFFFFFu) != 0;
+        EXPECT_GT(lit, pixels.size() / 400) << name << " is (nearly) blank";
+        if (name != "main_menu") {
+            EXPECT_TRUE(pixels != menuPixels) << name << " still shows the main menu";
+        }
+        const std::string path = outputDir + "/" + name + ".png";
+        ASSERT_TRUE(harness::saveScreenshot(path));
+        EXPECT_GT(fs::file_size(path), 1000u);
+    }
+
+    void click(const Button& button) {
+        harness::clickAt(button.x, button.y);
+        harness::setMouse(0, 0);
+    }
+
+    // The browser shows a card's actions on the frame after the card was hovered, so a click
+    // on an action lands one frame after the release.
+    void clickCardAction(int slot, int action) {
+        harness::setMouse(game.userMapSlots[slot].x, game.userMapSlots[slot].y);
+        harness::runFrames(2);
+        const Button& button = game.userMapActions[action];
+        harness::clickAt(button.x, button.y);
+        harness::runFrames(1);
+        harness::setMouse(0, 0);
+    }
+
+    // Starts the campaign from the main menu and waits out the title card.
+    void startCampaign() {
+        click(game.newgameButton);
+        harness::runFrames(kTitleCardFrames + 2);
+        ASSERT_EQ(game.currentScene, Game);
+    }
+
+    // Walks the first step that the level allows, so the clock runs.
+    void takeAStep() {
+        for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}) {
+            const int moves = game.activeMap->moveCount;
+            harness::holdKey(key);
+            harness::runFrames(1);
+            harness::releaseAllKeys();
+            harness::runFrames(40);
+            if (game.activeMap->moveCount > moves) return;
+        }
+        FAIL() << "no step possible";
+    }
+
+    // Puts every box on a target (the rest stay) and lets the win be noticed.
+    void winLevel() {
+        GameMap& map = *game.activeMap;
+        for (int i = 0; i < map.targetCount && i < map.boxCount; ++i) {
+            map.boxX[i] = map.targetX[i];
+            map.boxY[i] = map.targetY[i];
+        }
+        map.moveCount = 57;
+        ASSERT_TRUE(checkWin(map));
+        harness::runFrames(25);
+    }
+
+    AppContext* app = nullptr;
+    std::string outputDir;
+    std::vector<uint32_t> menuPixels;
+};
+
+TEST_F(Screenshot, MainMenuAndMenus) {
+    shoot("main_menu");
+    click(game.trainingButton);
+    harness::runFrames(2);
+    shoot("training");
+    click(game.cornerButton);
+    harness::runFrames(2);
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    shoot("user_maps");
+    harness::setMouse(game.userMapSlots[1].x, game.userMapSlots[1].y);
+    harness::runFrames(3);
+    shoot("user_maps_actions");
+}
+
+TEST_F(Screenshot, ContinueTableWithMedals) {
+    const int totals[][4] = {{60, 55, 0, 0}, {60, 58, 52, 0}, {40, 0, 0, 0}, {60, 60, 57, 80}};
+    for (int s = 0; s < 4; ++s) {
+        std::string text = "name=Zapis " + std::to_string(s + 1) + "\r\n";
+        int level = 0;
+        while (level < 4 && totals[s][level] > 0) ++level;
+        text += "level=" + std::to_string(level) + "\r\nrestart=1\r\nplayerx=1\r\nplayery=1\r\nplayerr=0\r\n"
+                "timeleft=0\r\nmcount=0\r\nbcount=0\r\n";
+        for (int i = 0; i < level; ++i) text += "score" + std::to_string(i) + "=" + std::to_string(totals[s][i]) + "\r\n";
+        text += "eof\r\n";
+        harness::writeTextFile("Saves/Zapis " + std::to_string(s + 1) + ".sav", text);
+    }
+    click(game.continueButton);
+    harness::runFrames(2);
+    ASSERT_EQ(saveList.count, 4);
+    shoot("continue");
+}
+
+TEST_F(Screenshot, CampaignPlayAndItsCards) {
+    click(game.newgameButton);
+    harness::runFrames(60);
+    shoot("game_title_card");
+    harness::runFrames(kTitleCardFrames);
+    takeAStep();
+    shoot("game_campaign");
+
+    click(game.pauseButton);
+    harness::runFrames(10);
+    shoot("game_transition");
+    harness::runFrames(15);
+    shoot("overlay_level_pause");
+    click(game.overlayCornerButton);
+    harness::runFrames(2);
+
+    GameMap& map = *game.activeMap;
+    map.finished = true;
+    map.drowned = true;
+    harness::runFrames(25);
+    shoot("overlay_level_water_failure");
+
+    click(game.finishedButtons[0]);  // restart
+    harness::runFrames(kTitleCardFrames + 2);
+    takeAStep();
+    game.timerStartFrame = game.framesInScene - 60 * game.activeMap->timeLimit;
+    harness::runFrames(25);
+    ASSERT_TRUE(game.activeMap->finished);
+    shoot("overlay_level_failure");
+
+    click(game.finishedButtons[0]);
+    harness::runFrames(kTitleCardFrames + 2);
+    takeAStep();
+    winLevel();
+    shoot("overlay_level_finished");
+}
+
+TEST_F(Screenshot, DifficultyUp) {
+    startCampaign();
+    // The last level of difficulty level 1, so the next one is harder.
+    int last = 0;
+    while (last + 1 < mapLibrary.count && mapLibrary.maps[last + 1].difficultyLevel == 1) ++last;
+    ASSERT_LT(last + 1, mapLibrary.count);
+    mapLibrary.currentIndex = last;
+    game.framesInScene = -1;
+    harness::runFrames(kTitleCardFrames + 2);
+    takeAStep();
+    winLevel();
+    click(game.finishedButtons[2]);
+    harness::runFrames(2);
+    ASSERT_EQ(game.currentScene, DifficultyUp);
+    shoot("difficulty_up");
+}
+
+TEST_F(Screenshot, TrainingCards) {
+    click(game.trainingButton);
+    harness::runFrames(2);
+    click(game.trainingMapSlots[1]);
+    harness::runFrames(kTitleCardFrames + 2);
+    ASSERT_EQ(game.currentScene, Game);
+    takeAStep();
+    shoot("game_training");
+    click(game.pauseButton);
+    harness::runFrames(25);
+    shoot("overlay_training_pause");
+    click(game.overlayCornerButton);
+    harness::runFrames(2);
+    winLevel();
+    shoot("overlay_training_finished");
+}
+
+TEST_F(Screenshot, UserMapCardsAndEditor) {
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    clickCardAction(1, 2);  // play
+    harness::runFrames(2);
+    ASSERT_EQ(game.currentScene, Game);
+    takeAStep();
+    shoot("game_user_map");
+    click(game.pauseButton);
+    harness::runFrames(25);
+    shoot("overlay_custom_pause");
+    click(game.overlayCornerButton);
+    harness::runFrames(2);
+    click(game.cornerButton);  // back after a step: the save prompt
+    harness::runFrames(2);
+    shoot("overlay_custom_exit_save");
+    click(game.finishedButtons[2]);  // leave without saving
+    harness::runFrames(2);
+
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    clickCardAction(1, 2);
+    harness::runFrames(2);
+    takeAStep();
+    winLevel();
+    shoot("overlay_custom_finished");
+
+    click(game.finishedButtons[2]);  // to the editor
+    harness::runFrames(3);
+    ASSERT_EQ(game.currentScene, Editor);
+    harness::setMouse(game.editorActionButtons[4].x, game.editorActionButtons[4].y);
+    harness::runFrames(2);
+    shoot("editor");
+}
+
+TEST_F(Screenshot, EditorOnTheTemplateWithAMessage) {
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    click(game.userMapSlots[0]);  // "Nowa mapa"
+    harness::runFrames(3);
+    ASSERT_EQ(game.currentScene, Editor);
+    click(game.editorTileButtons[1]);
+    harness::setMouse(620, 340, true);
+    harness::runFrames(2);
+    harness::setMouse(game.editorActionButtons[1].x, game.editorActionButtons[1].y);
+    harness::runFrames(2);
+    shoot("editor_template");
+}
+
+}  // namespace
