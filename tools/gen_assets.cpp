@@ -559,7 +559,6 @@ struct Pose {
 const Ramp kSkin = {pal::Lamp, pal::K3, pal::K2};
 const Ramp kShoe = {pal::K2, pal::K1, pal::K0};
 const Ramp kPack = {pal::G0, pal::D3, pal::D2};
-const Ramp kHelmet = {pal::G3, pal::G2, pal::G0};
 
 // One part of the figure: a flat shape given by `shape`, rim-lit from the top left and
 // outlined in the darkest colour, laid over what is already drawn.
