@@ -299,11 +299,9 @@ TEST_F(MenusPixels, DifficultyUpPlacesEveryPictureAndMovesTheButton) {
         const int cx = s.w / 2;
         EXPECT_EQ(boundsOf(header, *app), centredRect(cx, s.y15, 121, 17, 2));
         EXPECT_EQ(boundsOf(arrow, *app), centredRect(cx, s.y50, 45, 23, 1));
-        // The button lies over its plate: the plate shows wherever the button's picture does not.
-        const SDL_Rect plateRect = centredRect(cx, s.y85, 77, 29, 1);
-        if (game.finishedButtons[1].textures[Idle] == nullptr) {
-            EXPECT_EQ(boundsOf(plate, *app), plateRect);
-        }
+        // The plate lies under the button, which has no picture here.
+        ASSERT_EQ(game.finishedButtons[1].textures[Idle], nullptr);
+        EXPECT_EQ(boundsOf(plate, *app), centredRect(cx, s.y85, 77, 29, 1));
         // The won level's picture on the left, the coming level's on the right, none for 2.
         EXPECT_EQ(boundsOf(images[0], *app), centredRect(cx - 192, s.y50, 62, 42, 1));
         EXPECT_EQ(boundsOf(images[2], *app), centredRect(cx + 192, s.y50, 64, 44, 1));
