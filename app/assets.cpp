@@ -17,6 +17,26 @@ std::string imagePath(const std::string& file) {
     return joinPath(joinPath(kAssetsDir, "imgs"), file);
 }
 
+namespace {
+
+// The colour of a picture of one pixel, read as the texture made from it will hold it.
+bool readSinglePixel(SDL_Surface* surface, SDL_Color& colour) {
+    if (surface->w != 1 || surface->h != 1) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    bool read = false;
+    if (SDL_LockSurface(argb) == 0) {
+        const Uint32 pixel = *static_cast<const Uint32*>(argb->pixels);
+        SDL_GetRGBA(pixel, argb->format, &colour.r, &colour.g, &colour.b, &colour.a);
+        SDL_UnlockSurface(argb);
+        read = true;
+    }
+    SDL_FreeSurface(argb);
+    return read;
+}
+
+}  // namespace
+
 SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
@@ -24,6 +44,10 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
         return nullptr;
     }
     SDL_Texture* texture = renderer != nullptr ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    // A one-pixel picture (the darkness) is stretched over large areas: as a filled rectangle
+    // of its colour that costs far less.
+    SDL_Color colour;
+    if (texture != nullptr && readSinglePixel(surface, colour)) noteSinglePixelColour(texture, colour);
     SDL_FreeSurface(surface);
     return texture;
 }

@@ -2,6 +2,120 @@
 #include "ui/draw.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A texture of one colour at the size of a stretched copy of a one-pixel texture.
+struct SolidCopy {
+    int w = 0;
+    int h = 0;
+    SDL_Texture* texture = nullptr;
+};
+
+// What the helpers know about a texture beyond what SDL keeps, hung on the texture's user
+// data: a texture made later at the same address starts without notes.
+struct TextureNotes {
+    bool singlePixel = false;
+    SDL_Color colour = {0, 0, 0, 0};
+    std::vector<SolidCopy> solidCopies;
+};
+
+// A one-pixel texture is stretched to a few sizes at most; others keep the plain copy.
+constexpr size_t kMaxSolidCopies = 4;
+
+// Every note made; textures live as long as the process, and so do their notes.
+std::vector<std::unique_ptr<TextureNotes>> allNotes;
+
+TextureNotes* notesOf(SDL_Texture* texture) {
+    return static_cast<TextureNotes*>(SDL_GetTextureUserData(texture));
+}
+
+TextureNotes& notesFor(SDL_Texture* texture) {
+    TextureNotes* notes = notesOf(texture);
+    if (notes == nullptr) {
+        allNotes.push_back(std::make_unique<TextureNotes>());
+        notes = allNotes.back().get();
+        SDL_SetTextureUserData(texture, notes);
+    }
+    return *notes;
+}
+
+// The ready picture is made in the texture's own pixel format, so that copying it goes through
+// the same blitter, and the same rounding, as the stretched copy would.
+SDL_Texture* solidCopy(SDL_Renderer* renderer, SDL_Texture* texture, TextureNotes& notes, int w, int h) {
+    for (const SolidCopy& copy : notes.solidCopies)
+        if (copy.w == w && copy.h == h) return copy.texture;
+    if (notes.solidCopies.size() >= kMaxSolidCopies) return nullptr;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_FOURCC(format)) return nullptr;
+    SDL_PixelFormat* pixelFormat = SDL_AllocFormat(format);
+    if (pixelFormat == nullptr) return nullptr;
+    const SDL_Color& c = notes.colour;
+    const Uint32 pixel = SDL_MapRGBA(pixelFormat, c.r, c.g, c.b, c.a);
+    SDL_FreeFormat(pixelFormat);
+    SDL_Texture* solid = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (solid == nullptr) return nullptr;
+    const std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
+    if (SDL_UpdateTexture(solid, nullptr, pixels.data(), w * 4) != 0) {
+        SDL_DestroyTexture(solid);
+        return nullptr;
+    }
+    notes.solidCopies.push_back({w, h, solid});
+    return solid;
+}
+
+// A stretched one-pixel texture drawn without stretching. Returns false (drawing nothing)
+// where this would not give the stretched copy's pixels: no noted colour, a colour or alpha
+// modulation, or a blend mode other than none or blend.
+//
+// The software renderer blends a stretched copy inside the window with the exact division by
+// 255 that a blended fill uses, but stretches one that crosses the window's edge into a
+// scratch picture first and blends that with a rounder formula. So: a fill inside the window,
+// and an unstretched copy of a ready picture of the colour across the edge.
+bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& dst) {
+    TextureNotes* notes = notesOf(texture);
+    if (notes == nullptr || !notes->singlePixel) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    Uint8 alphaMod = 0, redMod = 0, greenMod = 0, blueMod = 0;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureAlphaMod(texture, &alphaMod);
+    SDL_GetTextureColorMod(texture, &redMod, &greenMod, &blueMod);
+    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
+    if (alphaMod != 255 || redMod != 255 || greenMod != 255 || blueMod != 255) return false;
+
+    // Nothing outside the viewport is drawn, so a rectangle wholly outside costs nothing.
+    SDL_Rect viewport = {0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const SDL_Rect visible = {0, 0, viewport.w, viewport.h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&dst, &visible, &clipped)) return true;
+
+    const bool crossesEdge = clipped.w != dst.w || clipped.h != dst.h;
+    if (crossesEdge && mode == SDL_BLENDMODE_BLEND) {
+        SDL_Texture* solid = solidCopy(renderer, texture, *notes, dst.w, dst.h);
+        if (solid == nullptr) return false;
+        SDL_SetTextureBlendMode(solid, mode);
+        SDL_RenderCopy(renderer, solid, nullptr, &dst);
+        return true;
+    }
+
+    SDL_BlendMode oldMode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawBlendMode(renderer, &oldMode);
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    const SDL_Color& c = notes->colour;
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer, &clipped);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer, oldMode);
+    return true;
+}
+
+}  // namespace
 
 SDL_Point textureSize(SDL_Texture* texture) {
     SDL_Point size = {0, 0};
@@ -21,9 +135,24 @@ void drawTextureCentred(SDL_Renderer* renderer, SDL_Texture* texture, int cx, in
 void drawTextureStretched(SDL_Renderer* renderer, SDL_Texture* texture, int cx, int cy, int w, int h) {
     if (texture == nullptr) return;
     const SDL_Rect dst = {cx - w / 2, cy - h / 2, w, h};
+    if (drawAsSinglePixel(renderer, texture, dst)) return;
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
 }
 
 int windowFraction(int v, float f) {
     return static_cast<int>(std::roundf(static_cast<float>(v) * f));
+}
+
+void noteSinglePixelColour(SDL_Texture* texture, SDL_Color colour) {
+    if (texture == nullptr) return;
+    TextureNotes& notes = notesFor(texture);
+    notes.singlePixel = true;
+    notes.colour = colour;
+}
+
+bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour) {
+    const TextureNotes* notes = texture != nullptr ? notesOf(texture) : nullptr;
+    if (notes == nullptr || !notes->singlePixel) return false;
+    if (colour != nullptr) *colour = notes->colour;
+    return true;
 }

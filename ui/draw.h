@@ -15,3 +15,11 @@ void drawTextureStretched(SDL_Renderer* renderer, SDL_Texture* texture, int cx, 
 
 // Single-precision window fraction rounded half away from zero: R(v * f).
 int windowFraction(int v, float f);
+
+// Notes that a texture's picture is one pixel of this colour (done at load). A stretched copy
+// of such a texture is then drawn as a filled rectangle of the colour with the texture's blend
+// mode: the same pixels at a fraction of the cost. The note lives in the texture's user data,
+// so it goes away with the texture.
+void noteSinglePixelColour(SDL_Texture* texture, SDL_Color colour);
+// The colour noted for a texture; false when it has none.
+bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour);

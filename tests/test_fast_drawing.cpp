@@ -1,0 +1,244 @@
+// The fast drawing paths against the straightforward drawing they stand for, pixel by pixel:
+// each case draws the same thing both ways over a background of many colours and compares the
+// frames. Blending may round differently by one step of a colour channel; anything more, or a
+// pixel in the wrong place, fails.
+#include "tests/harness.h"
+
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "game/map_drawing.h"
+#include "game/rules.h"
+#include "maps/game_map.h"
+#include "ui/draw.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Frame = std::vector<uint32_t>;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class FastDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness::enterTempWorkDir(false);
+        app = &harness::start();
+        renderer = app->renderer;
+        ASSERT_NE(renderer, nullptr);
+    }
+
+    // A texture made straight from a picture file, without anything loadTexture adds: the
+    // straightforward drawing's texture.
+    SDL_Texture* plainTexture(const std::string& file) {
+        SDL_Surface* surface = IMG_Load(imagePath(file).c_str());
+        if (surface == nullptr) return nullptr;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        return texture;
+    }
+
+    // Bands of many colours over the whole window, so that blending meets every kind of
+    // background; opaque black draw colour and no blending afterwards, as a frame expects.
+    void paintBackground() {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (int band = 0; band * 8 < kWidth; ++band) {
+            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(band * 37), static_cast<Uint8>(band * 91 + 20),
+                                   static_cast<Uint8>(255 - band * 53), 255);
+            const SDL_Rect column = {band * 8, 0, 8, kHeight};
+            SDL_RenderFillRect(renderer, &column);
+        }
+        for (int stripe = 0; stripe * 24 < kHeight; ++stripe) {
+            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(stripe * 71), 255, static_cast<Uint8>(stripe * 29), 255);
+            const SDL_Rect row = {0, stripe * 24 + 5, kWidth, 4};
+            SDL_RenderFillRect(renderer, &row);
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    }
+
+    Frame drawn(const std::function<void()>& draw) {
+        SDL_RenderClear(renderer);
+        paintBackground();
+        draw();
+        return harness::readPixels();
+    }
+
+    AppContext* app = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+struct Difference {
+    int largest = 0;      // largest difference of one colour channel
+    int pixels = 0;       // pixels that differ at all
+    int firstX = -1, firstY = -1;
+};
+
+Difference compare(const Frame& a, const Frame& b) {
+    Difference d;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        int largest = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
+            largest = std::max(largest, std::abs(ca - cb));
+        }
+        if (largest > d.largest) {
+            d.largest = largest;
+            d.firstX = static_cast<int>(i % kWidth);
+            d.firstY = static_cast<int>(i / kWidth);
+        }
+        ++d.pixels;
+    }
+    return d;
+}
+
+// The frames agree up to one step of blending rounding.
+void expectSame(const Frame& fast, const Frame& straightforward) {
+    ASSERT_EQ(fast.size(), straightforward.size());
+    const Difference d = compare(fast, straightforward);
+    EXPECT_LE(d.largest, 1) << d.pixels << " pixels differ, the most by " << d.largest << " at ("
+                            << d.firstX << ", " << d.firstY << ")";
+}
+
+// A level of open floor with walls round it, the player on the given square.
+GameMap openLevel(int width, int height, int playerX, int playerY) {
+    GameMap map;
+    map.width = width;
+    map.height = height;
+    for (int y = 0; y < height; ++y) {
+        std::string row(static_cast<size_t>(width), ' ');
+        for (int x = 0; x < width; ++x) {
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) row[static_cast<size_t>(x)] = '#';
+            else if ((x * 7 + y * 3) % 13 == 0) row[static_cast<size_t>(x)] = 'W';
+            else if ((x + y) % 9 == 0) row[static_cast<size_t>(x)] = 'T';
+        }
+        map.rows.push_back(row);
+    }
+    map.difficultyLevel = 2;
+    map.playerX = playerX;
+    map.playerY = playerY;
+    return map;
+}
+
+// --- Darkness -------------------------------------------------------------------------------
+
+struct DarknessCase {
+    const char* what;
+    int width, height;      // level size
+    int playerX, playerY;   // player square
+    int step;               // playerStep, 0 standing
+    int facing;
+};
+
+const DarknessCase kDarknessCases[] = {
+    {"the largest campaign size, player in the middle", 16, 10, 8, 5, 0, Up},
+    {"a 30 x 20 level, player in its top-left corner", 30, 20, 0, 0, 0, Up},
+    {"a 30 x 20 level, player in its bottom-right corner", 30, 20, 29, 19, 0, Down},
+    {"mid-step to the right", 16, 10, 9, 5, 7, Right},
+    {"mid-step up", 16, 10, 8, 4, 20, Up},
+    {"player half outside the window at the top left", 40, 24, 0, 0, 0, Left},
+    {"player below the window's bottom edge", 40, 24, 39, 23, 0, Up},
+    {"player far outside the window", 60, 40, 2, 2, 0, Right},
+    {"odd level size and window offsets", 13, 7, 6, 3, 3, Left},
+};
+
+TEST_F(FastDrawing, DarknessAsFilledRectanglesMatchesStretchedCopies) {
+    SDL_Texture* noted = game.darkness;
+    ASSERT_NE(noted, nullptr);
+    SDL_Color colour;
+    ASSERT_TRUE(singlePixelColour(noted, &colour)) << "the one-pixel darkness must take the fast path";
+    SDL_Texture* straightforward = plainTexture("darkness.png");
+    ASSERT_NE(straightforward, nullptr);
+    ASSERT_FALSE(singlePixelColour(straightforward, nullptr));
+
+    for (const DarknessCase& c : kDarknessCases) {
+        SCOPED_TRACE(c.what);
+        GameMap map = openLevel(c.width, c.height, c.playerX, c.playerY);
+        map.playerStep = c.step;
+        map.facing = c.facing;
+        const auto draw = [&] {
+            drawTiles(*app, map, false);
+            drawPieces(*app, map);
+        };
+        game.darkness = noted;
+        const Frame fast = drawn(draw);
+        game.darkness = straightforward;
+        const Frame reference = drawn(draw);
+        game.darkness = nullptr;
+        const Frame undarkened = drawn(draw);
+        game.darkness = noted;
+
+        expectSame(fast, reference);
+        // The darkness is really there: most of the window is darker than without it.
+        EXPECT_GT(compare(fast, undarkened).pixels, kWidth * kHeight / 2);
+    }
+}
+
+// A one-pixel picture stretched anywhere, with either blend mode, and a picture of another
+// size that must keep the copy.
+TEST_F(FastDrawing, StretchedOnePixelPicturesMatchCopies) {
+    struct Picture {
+        const char* what;
+        int w, h;
+        SDL_Color colour;
+        SDL_BlendMode mode;
+    };
+    const Picture pictures[] = {
+        {"translucent one pixel", 1, 1, {11, 13, 20, 216}, SDL_BLENDMODE_BLEND},
+        {"opaque one pixel", 1, 1, {200, 10, 90, 255}, SDL_BLENDMODE_BLEND},
+        {"clear one pixel", 1, 1, {200, 10, 90, 0}, SDL_BLENDMODE_BLEND},
+        {"one pixel without blending", 1, 1, {30, 160, 250, 100}, SDL_BLENDMODE_NONE},
+        {"two pixels", 2, 1, {30, 160, 250, 100}, SDL_BLENDMODE_BLEND},
+    };
+    const SDL_Rect places[] = {
+        {640, 360, 256, 256}, {0, 0, 1280, 720}, {-100, -50, 256, 256}, {1200, 650, 256, 256},
+        {-300, 100, 256, 256}, {100, 800, 256, 256}, {5, 5, 1, 1}, {640, 360, 0, 0},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.what);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a));
+        const std::string path = std::string("picture.png");
+        ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+
+        SDL_Texture* loaded = loadTexture(renderer, path);
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* again = IMG_Load(path.c_str());
+        SDL_Texture* plain = SDL_CreateTextureFromSurface(renderer, again);
+        SDL_FreeSurface(again);
+        EXPECT_EQ(singlePixelColour(loaded, nullptr), p.w == 1 && p.h == 1);
+        SDL_SetTextureBlendMode(loaded, p.mode);
+        SDL_SetTextureBlendMode(plain, p.mode);
+
+        for (const SDL_Rect& place : places) {
+            SCOPED_TRACE(testing::Message() << "at " << place.x << ", " << place.y << " size " << place.w);
+            const Frame fast = drawn([&] {
+                drawTextureStretched(renderer, loaded, place.x, place.y, place.w, place.h);
+                // The draw colour and blend mode are left as the frame expects them.
+                Uint8 r = 1, g = 1, b = 1, a = 0;
+                SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+                EXPECT_TRUE(r == 0 && g == 0 && b == 0 && a == 255);
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetRenderDrawBlendMode(renderer, &mode);
+                EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
+            });
+            const Frame reference = drawn([&] {
+                drawTextureStretched(renderer, plain, place.x, place.y, place.w, place.h);
+            });
+            expectSame(fast, reference);
+        }
+    }
+}
+
+}  // namespace
