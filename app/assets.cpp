@@ -35,6 +35,28 @@ bool readSinglePixel(SDL_Surface* surface, SDL_Color& colour) {
     return read;
 }
 
+// True when no pixel of the picture lets anything through: blending it changes no pixel.
+bool fullyOpaque(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    bool opaque = false;
+    if (SDL_LockSurface(argb) == 0) {
+        opaque = true;
+        for (int y = 0; y < argb->h && opaque; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) {
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 }  // namespace
 
 SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
@@ -48,6 +70,8 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
     // of its colour that costs far less.
     SDL_Color colour;
     if (texture != nullptr && readSinglePixel(surface, colour)) noteSinglePixelColour(texture, colour);
+    // The tiles and other pictures without a transparent pixel are copied, not blended.
+    if (texture != nullptr && fullyOpaque(surface)) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_FreeSurface(surface);
     return texture;
 }

@@ -241,4 +241,109 @@ TEST_F(FastDrawing, StretchedOnePixelPicturesMatchCopies) {
     }
 }
 
+// --- Pictures without transparency -----------------------------------------------------------
+
+// Writes a picture of w x h pixels in many colours as a PNG; `alphaAt` gives each pixel's alpha.
+void writePicture(const std::string& path, int w, int h, const std::function<Uint8(int, int)>& alphaAt,
+                  Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const SDL_Rect pixel = {x, y, 1, 1};
+            SDL_FillRect(surface, &pixel,
+                         SDL_MapRGBA(surface->format, static_cast<Uint8>(x * 29 + y * 3), static_cast<Uint8>(y * 41),
+                                     static_cast<Uint8>(200 - x * 7), alphaAt(x, y)));
+        }
+    }
+    SDL_Surface* saved = SDL_ConvertSurfaceFormat(surface, format, 0);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(IMG_SavePNG(saved, path.c_str()), 0);
+    SDL_FreeSurface(saved);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(FastDrawing, PicturesWithoutTransparencyAreCopiedWithoutBlending) {
+    struct Picture {
+        const char* what;
+        std::function<Uint8(int, int)> alphaAt;
+        Uint32 format;
+        SDL_BlendMode expected;
+    };
+    const Picture pictures[] = {
+        {"every pixel opaque", [](int, int) -> Uint8 { return 255; }, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE},
+        {"one clear pixel in a corner", [](int x, int y) -> Uint8 { return x == 9 && y == 6 ? 0 : 255; },
+         SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND},
+        {"one pixel barely translucent", [](int x, int y) -> Uint8 { return x == 4 && y == 0 ? 254 : 255; },
+         SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND},
+        {"translucent all over", [](int x, int y) -> Uint8 { return static_cast<Uint8>(x * 20 + y * 9); },
+         SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND},
+        {"no alpha channel", [](int, int) -> Uint8 { return 255; }, SDL_PIXELFORMAT_RGB24, SDL_BLENDMODE_NONE},
+    };
+    struct Place {
+        int x, y, scale;
+    };
+    const Place places[] = {
+        {640, 360, 1}, {640, 360, 2}, {300, 200, 6}, {0, 0, 1}, {3, 700, 2}, {1278, 360, 6}, {640, 719, 3},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.what);
+        writePicture("picture.png", 10, 7, p.alphaAt, p.format);
+        SDL_Texture* loaded = loadTexture(renderer, "picture.png");
+        ASSERT_NE(loaded, nullptr);
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_GetTextureBlendMode(loaded, &mode);
+        EXPECT_EQ(mode, p.expected);
+
+        // The straightforward texture, blended as SDL makes it from a picture with alpha.
+        SDL_Surface* surface = IMG_Load("picture.png");
+        ASSERT_NE(surface, nullptr);
+        SDL_Texture* plain = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        for (const Place& place : places) {
+            SCOPED_TRACE(testing::Message() << "at " << place.x << ", " << place.y << " scale " << place.scale);
+            const Frame fast = drawn([&] { drawTextureCentred(renderer, loaded, place.x, place.y, place.scale); });
+            const Frame reference = drawn([&] { drawTextureCentred(renderer, plain, place.x, place.y, place.scale); });
+            expectSame(fast, reference);
+        }
+    }
+}
+
+// The level's tiles, as the game and the editor draw them, and the editor's palette at twice
+// the size, with the opaque tiles copied and with every tile blended.
+TEST_F(FastDrawing, TilesDrawnWithoutBlendingLookTheSame) {
+    std::vector<SDL_Texture*> tiles(std::begin(game.tileTextures), std::end(game.tileTextures));
+    tiles.push_back(game.bricks2);
+    int unblended = 0;
+    std::vector<SDL_BlendMode> loadedModes;
+    for (SDL_Texture* tile : tiles) {
+        ASSERT_NE(tile, nullptr);
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_GetTextureBlendMode(tile, &mode);
+        loadedModes.push_back(mode);
+        unblended += mode == SDL_BLENDMODE_NONE;
+    }
+    ASSERT_GT(unblended, 0) << "the floor, wall and water pictures are opaque and must be copied";
+
+    GameMap level = openLevel(30, 20, 15, 10);
+    const std::string letters = " #BDW.TP";
+    for (int y = 1; y < 19; ++y)
+        for (int x = 1; x < 29; ++x)
+            level.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = letters[static_cast<size_t>((x * 5 + y * 3) % 8)];
+    GameMap odd = openLevel(13, 7, 6, 3);
+
+    const auto draw = [&] {
+        drawTiles(*app, level, true);
+        drawTiles(*app, odd, false);
+        for (int i = 0; i < kTileCount; ++i) {
+            drawTextureCentred(renderer, game.tileTextures[i], kWidth - 32, 192 + 64 * i, i == 4 ? 1 : 2);
+            drawTextureCentred(renderer, game.tileTextures[i], 10, 30 + 90 * i, 2);   // across the edge
+        }
+    };
+    const Frame fast = drawn(draw);
+    for (SDL_Texture* tile : tiles) SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+    const Frame reference = drawn(draw);
+    for (size_t i = 0; i < tiles.size(); ++i) SDL_SetTextureBlendMode(tiles[i], loadedModes[i]);
+    expectSame(fast, reference);
+}
+
 }  // namespace
