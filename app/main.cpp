@@ -30,6 +30,12 @@ void enterDataDirectory() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The game keeps its pictures, fonts and sounds until the process ends, on purpose; leak
+// reports at exit would only list them.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 int main(int, char**) {
     enterDataDirectory();
     return runMainLoop();

@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "maps/map_library.h"
+#include "screens/training_pick.h"
 #include "maps/paths.h"
 #include "maps/save_game.h"
 #include "ui/draw.h"
@@ -88,23 +89,11 @@ void leaveLevel(const GameMap& map) {
     leaveScreen(MainMenu);
 }
 
-// Another training map of the trained difficulty level, read from "Maps" again: one other than
-// the last pick when there is one, else the last pick again. Returns false when the library
-// holds no map of that level at all.
-bool pickTrainingMap() {
+// Another training map of the trained difficulty level, from "Maps" read again. Returns false
+// when the library holds no map of that level at all.
+bool pickAnotherTrainingMap() {
     loadMapLibrary(kMapsDir);
-    std::vector<int32_t> others;
-    for (int32_t i = 0; i < mapLibrary.count; ++i) {
-        if (mapLibrary.maps[i].difficultyLevel == game.gameMode && i != mapLibrary.lastRandomIndex)
-            others.push_back(i);
-    }
-    int32_t pick = -1;
-    if (!others.empty()) {
-        pick = others[static_cast<size_t>(std::rand()) % others.size()];
-    } else if (mapLibrary.lastRandomIndex >= 0 && mapLibrary.lastRandomIndex < mapLibrary.count &&
-               mapLibrary.maps[mapLibrary.lastRandomIndex].difficultyLevel == game.gameMode) {
-        pick = mapLibrary.lastRandomIndex;
-    }
+    const int32_t pick = pickTrainingMap(game.gameMode);
     if (pick == -1) return false;
     mapLibrary.lastRandomIndex = pick;
     mapLibrary.currentIndex = pick;
@@ -118,7 +107,7 @@ void runOtherMapButton(const AppContext& app, GameMap& map) {
         leaveScreen(Editor);
         return;
     }
-    if (pickTrainingMap()) {
+    if (pickAnotherTrainingMap()) {
         game.framesInScene = -1;
     } else if (&map != &keptMap) {
         // Nothing to go on to: the card stays, showing a copy of the level the reload retired.
