@@ -1,6 +1,8 @@
-/* x11-probe: the few things the end-to-end test needs from the X server that xdotool does not
- * offer: a screenshot of one window as PNG, counts of the drawn detail in a rectangle, waiting until
- * the window's picture stops changing, and the polite close request a window manager sends.
+/* x11-probe: what the end-to-end test needs from the X server beyond xdotool: screenshots of
+ * the game's window (as PNG, as counts of drawn detail, as hashes), waiting for conditions on
+ * them, playing a run of moves with keys quickly enough for the level's clock, and the polite
+ * close request a window manager sends. Built by the test with: cc x11_probe.c -lX11
+ * -l:libXtst.so.6 (only the library of XTEST is needed, not its headers).
  *
  *   x11-probe shot WINDOW FILE.png           the window's content as an RGB PNG
  *   x11-probe detail WINDOW X Y W H          prints how many pixels of the rectangle differ
@@ -13,11 +15,12 @@
  *                                            a hash of that picture; exit 1 after MAX_MS
  *   x11-probe hash WINDOW [X Y W H]          prints a hash of the rectangle's pixels (default:
  *                                            the window without the clock corner)
- *   x11-probe wait WINDOW MAX_MS COND...      waits until every condition holds on one picture;
+ *   x11-probe wait WINDOW MAX_MS COND...     waits until every condition holds on one picture;
  *                                            a condition is X,Y,W,H>=N or X,Y,W,H<=N (detail
- *                                            pixels in the rectangle) or X,Y,W,H!=HASH (as printed by
- *                                            hash); exit 1 after MAX_MS, naming what failed
- *   x11-probe idle WINDOW MAX_MS X Y W H      waits for a frame of play in which nothing in the
+ *                                            pixels in the rectangle) or X,Y,W,H!=HASH (as
+ *                                            printed by hash); exit 1 after MAX_MS, naming what
+ *                                            failed
+ *   x11-probe idle WINDOW MAX_MS X Y W H     waits for a frame of play in which nothing in the
  *                                            rectangle moved: two frames (told apart by the
  *                                            clock, which changes on every frame of play) with
  *                                            the same rectangle; prints the time taken; exit 1
@@ -51,9 +54,9 @@ extern int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool isPres
 /* A pixel is a detail when a channel differs by more than this from its right or lower
  * neighbour. */
 enum { kDetailThreshold = 24 };
-/* The clock text sits in the top right corner and changes every frame while a level runs. */
+/* The clock text of a level, its top left corner at (window width - 128, 16), changes on
+ * every frame of play. Settling ignores the whole corner; the idle wait reads the clock. */
 enum { kClockWidth = 200, kClockHeight = 64 };
-/* The clock text: its left edge at the window width - 128, its top at 16. */
 enum { kClockLeftFromRight = 140, kClockTop = 8, kClockBottom = 56 };
 /* Settled: this many consecutive identical pictures, taken kSettlePollMs apart. */
 enum { kSettleSamples = 4, kSettlePollMs = 40 };
@@ -133,16 +136,17 @@ static int captureArea(Display* display, Window window, int x, int y, int w, int
     const int direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                        image->red_mask == 0xFF0000UL && image->green_mask == 0xFF00UL &&
                        image->blue_mask == 0xFFUL;
-    for (int y = 0; y < picture->height; ++y) {
-        const unsigned char* row = (const unsigned char*)image->data + (size_t)y * (size_t)image->bytes_per_line;
-        for (int x = 0; x < picture->width; ++x) {
+    for (int py = 0; py < picture->height; ++py) {
+        const unsigned char* row =
+            (const unsigned char*)image->data + (size_t)py * (size_t)image->bytes_per_line;
+        for (int px = 0; px < picture->width; ++px) {
             if (direct) { /* B G R x in memory */
-                *out++ = row[4 * x + 2];
-                *out++ = row[4 * x + 1];
-                *out++ = row[4 * x];
+                *out++ = row[4 * px + 2];
+                *out++ = row[4 * px + 1];
+                *out++ = row[4 * px];
                 continue;
             }
-            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned long pixel = XGetPixel(image, px, py);
             *out++ = channel(pixel, image->red_mask);
             *out++ = channel(pixel, image->green_mask);
             *out++ = channel(pixel, image->blue_mask);

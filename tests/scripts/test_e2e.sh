@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the real game binary in a real window under a virtual X server, played as a
-# person plays it, with pointer motion, clicks held for a tenth of a second and held keys
-# (xdotool). The results are read from the files the game writes and from screenshots of its
-# window:
+# person plays it: pointer motion and clicks held over several frames (xdotool), keys held for
+# a tenth of a second (XTEST through the probe tests/e2e/x11_probe.c, quick enough for the
+# level clock). The results are read from the files the game writes and from screenshots of
+# its window:
 #   1. a new campaign: the title card, level 0 played to a win with the level tool's solution,
 #      the won card, the next level's title card, the back button: "Saves/Zapis 1.sav";
 #   2. the continue screen lists that save, its floppy button resumes the campaign, a step and
@@ -13,7 +14,8 @@
 # AddressSanitizer one, and any sanitizer report fails the test.
 #
 #   bash test_e2e.sh BUILD_DIR SOURCE_DIR
-# With VARKEL_E2E_KEEP=1 the work directory (screenshots, the game's files) is kept on success.
+# With VARKEL_E2E_KEEP=1 the work directory (screenshots, the game's files) is kept on success;
+# VARKEL_E2E_TRACE=1 tells how long each click and wait took.
 set -u
 
 build="$(cd "$1" && pwd)"
@@ -27,6 +29,7 @@ probe="$work/x11-probe"
 step_name="setting up"
 xvfb_pid=""
 game_pid=""
+watchdog_pid=""
 window=""
 shot_count=0
 last_shot=""
@@ -44,6 +47,7 @@ end_process() { # PID
     wait "$1" 2>/dev/null
 }
 cleanup() {
+    end_process "$watchdog_pid"
     end_process "$game_pid"
     end_process "$xvfb_pid"
     [ "$keep_work" -eq 1 ] || rm -rf "$work"
@@ -71,6 +75,9 @@ fail() {
     if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
         echo "  the game is no longer running"
     fi
+    if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$game_err" 2>/dev/null; then
+        echo "  the game's stderr holds a sanitizer report"
+    fi
     echo "  work directory kept: $work"
     echo "---- game stderr ($game_err) ----"
     cat "$game_err" 2>/dev/null
@@ -91,7 +98,8 @@ command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v xdotool >/dev/null || missing+=(xdotool)
 command -v cc >/dev/null || missing+=(gcc)
 [ -e /usr/include/X11/Xlib.h ] || missing+=(libx11-dev)
-ldconfig -p | grep -q 'libXtst\.so\.6 ' || missing+=(libxtst6)
+compgen -G "/usr/lib/*/libXtst.so.6" >/dev/null || compgen -G "/usr/lib/libXtst.so.6" >/dev/null ||
+    missing+=(libxtst6)
 if [ ${#missing[@]} -gt 0 ]; then
     note "installing ${missing[*]}"
     sudo_cmd=()
@@ -131,9 +139,6 @@ map_key() { # FILE KEY: the value of a key line
 }
 map_rows() { # FILE: the tile block
     tr -d '\r' <"$1" | sed -n '/^mapstart$/,/^mapend$/p' | sed '1d;$d'
-}
-map_letter() { # FILE X Y: one tile letter
-    map_rows "$1" | sed -n "$(($3 + 1))p" | cut -c "$(($2 + 1))"
 }
 # Every cell with one of the letters, as "x y" lines, row by row, left to right.
 map_cells() { # FILE LETTER
@@ -202,6 +207,14 @@ step "starting the game"
     exec "$build/varkel"
 ) >"$work/game-stdout.txt" 2>"$game_err" &
 game_pid=$!
+# Should this script be killed outright (no trap runs then), a watchdog ends the X server and
+# the game once it is gone.
+script_pid=$$
+(
+    while kill -0 "$script_pid" 2>/dev/null; do sleep 1; done
+    kill "$game_pid" "$xvfb_pid" 2>/dev/null
+) >/dev/null 2>&1 &
+watchdog_pid=$!
 
 for _ in $(seq 300); do
     window="$(timeout 5 xdotool search --onlyvisible --name '^varkel\.$' 2>/dev/null | head -n 1)"
@@ -234,15 +247,18 @@ move_to() { # X Y
 # a tenth of a second, and longer while the game has not yet drawn the press (a busy machine
 # delays frames). A button shows its hover look, then its pressed look.
 click() { # X Y
-    local area="$(($1 - 20)),$(($2 - 20)),40,40" look
-    look="$(region_hash $(($1 - 20)) $(($2 - 20)) 40 40)"
-    move_to "$1" "$2"
-    timeout 10 "$probe" wait "$window" 1000 "$area!=$look" >/dev/null 2>&1
+    local area="$(($1 - 20)),$(($2 - 20)),40,40" look hover=0 press=0
+    if [ "$1" -ne "$mouse_x" ] || [ "$2" -ne "$mouse_y" ]; then
+        look="$(region_hash $(($1 - 20)) $(($2 - 20)) 40 40)"
+        move_to "$1" "$2"
+        hover="$(timeout 10 "$probe" wait "$window" 1000 "$area!=$look" 2>/dev/null || echo -)"
+    fi
     look="$(region_hash $(($1 - 20)) $(($2 - 20)) 40 40)"
     timeout 10 xdotool mousedown 1 || fail "xdotool could not press the mouse button"
     sleep 0.1
-    timeout 10 "$probe" wait "$window" 2000 "$area!=$look" >/dev/null 2>&1
+    press="$(timeout 10 "$probe" wait "$window" 2000 "$area!=$look" 2>/dev/null || echo -)"
     timeout 10 xdotool mouseup 1 || fail "xdotool could not release the mouse button"
+    [ -n "${VARKEL_E2E_TRACE:-}" ] && note "click ($1, $2): hover seen after $hover ms, press after $press ms"
     sleep 0.05
 }
 # The same with a condition that is a command, polled for five seconds after each click.
@@ -271,7 +287,10 @@ region_hash() { # X Y W H
 }
 # Waits until the picture stops changing; prints the time taken and a hash of the picture.
 settle() { # MIN_MS MAX_MS
-    timeout 60 "$probe" settle "$window" "$1" "$2" || fail "the picture did not settle within $2 ms"
+    local out
+    out="$(timeout 60 "$probe" settle "$window" "$1" "$2")" || fail "the picture did not settle within $2 ms"
+    [ -n "${VARKEL_E2E_TRACE:-}" ] && note "settled after ${out%% *} ms" >&2
+    echo "$out"
 }
 
 # Conditions on the picture, checked by the probe on one screenshot: at least a sixteenth of
@@ -574,7 +593,10 @@ top=$((360 - 16 * height))
 paint=""
 for letter in " " "#"; do
     while read -r x y; do
-        if [ $((left + 32 * x + 16)) -gt 240 ] || [ $((top + 32 * y + 16)) -gt 240 ]; then
+        cx=$((left + 32 * x + 16))
+        cy=$((top + 32 * y + 16))
+        # Clear of the panel at the top left, the palette on the right and the texts below.
+        if { [ "$cx" -gt 352 ] || [ "$cy" -gt 272 ]; } && [ "$cx" -lt 1184 ] && [ "$cy" -lt 624 ]; then
             paint="$x $y"
             break
         fi
