@@ -10,12 +10,14 @@
 #include "game/rules.h"
 #include "maps/game_map.h"
 #include "ui/draw.h"
+#include "ui/text.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -344,6 +346,144 @@ TEST_F(FastDrawing, TilesDrawnWithoutBlendingLookTheSame) {
     const Frame reference = drawn(draw);
     for (size_t i = 0; i < tiles.size(); ++i) SDL_SetTextureBlendMode(tiles[i], loadedModes[i]);
     expectSame(fast, reference);
+}
+
+// --- Kept texts ----------------------------------------------------------------------------
+
+// The straightforward text drawing: rendered for this one draw and destroyed after it.
+void drawTextAnew(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color colour,
+                  int x, int y, int centred, int scale, int shift) {
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), colour);
+    ASSERT_NE(surface, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    const int w = surface->w * scale;
+    const int h = surface->h * scale;
+    SDL_FreeSurface(surface);
+    if (centred == 1) x -= w / 2;
+    const SDL_Rect rect = {x + shift, y + shift, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    SDL_DestroyTexture(texture);
+}
+
+struct TextDraw {
+    bool large;          // fontLarge, else fontSmall
+    std::string text;
+    SDL_Color colour;    // plain texts only
+    int x, y, centred;
+    int scale;           // 0: drawPlainText; else drawText at this magnification
+};
+
+class KeptTexts : public FastDrawing {
+protected:
+    TTF_Font* fontOf(const TextDraw& d) const { return d.large ? game.fontLarge : game.fontSmall; }
+
+    void drawKept(const std::vector<TextDraw>& draws) {
+        for (const TextDraw& d : draws) {
+            if (d.scale == 0) drawPlainText(*app, fontOf(d), d.text, d.colour, d.x, d.y, d.centred);
+            else drawText(*app, fontOf(d), d.text, d.x, d.y, d.centred, d.scale);
+        }
+    }
+
+    void drawAnew(const std::vector<TextDraw>& draws) {
+        for (const TextDraw& d : draws) {
+            if (d.scale == 0) {
+                drawTextAnew(renderer, fontOf(d), d.text, d.colour, d.x, d.y, d.centred, 1, 0);
+            } else {
+                drawTextAnew(renderer, fontOf(d), d.text, {255, 255, 255, 255}, d.x, d.y, d.centred, d.scale, 0);
+                drawTextAnew(renderer, fontOf(d), d.text, {0, 162, 232, 255}, d.x, d.y, d.centred, d.scale, d.scale);
+            }
+        }
+    }
+
+    // Draws one frame both ways and expects the very same pixels.
+    void expectFrame(int frame, const std::vector<TextDraw>& draws) {
+        app->frames = frame;
+        const Frame kept = drawn([&] { drawKept(draws); });
+        const Frame anew = drawn([&] { drawAnew(draws); });
+        const Difference d = compare(kept, anew);
+        EXPECT_EQ(d.pixels, 0) << "frame " << frame << ": the most by " << d.largest << " at (" << d.firstX
+                               << ", " << d.firstY << ")";
+    }
+};
+
+const SDL_Color kWhiteText = {255, 255, 255, 255};
+const SDL_Color kRedText = {255, 0, 0, 255};
+const SDL_Color kDarkText = {10, 20, 30, 255};
+
+TEST_F(KeptTexts, EveryFrameShowsWhatRenderingAnewWould) {
+    // Frame by frame: texts that stay, texts that change, the same text in other colours,
+    // fonts and magnifications, and a text coming back after it was dropped.
+    struct Step {
+        int frame;
+        std::vector<TextDraw> draws;
+    };
+    const Step steps[] = {
+        {1, {{true, "strona 1/3", kWhiteText, 640, 648, 1, 0},
+             {true, "Zapis 1", kWhiteText, 186, 196, 1, 0},
+             {false, "00:12.016", kRedText, 1152, 16, 0, 0},
+             {false, "Poziom 3", {}, 640, 216, 1, 3}}},
+        // The same texts in another colour, font and magnification in one frame.
+        {2, {{true, "strona 1/3", kRedText, 640, 648, 1, 0},
+             {false, "strona 1/3", kWhiteText, 640, 600, 1, 0},
+             {true, "strona 1/3", kDarkText, 641, 500, 1, 0},
+             {false, "Poziom 3", {}, 640, 216, 1, 2},
+             {false, "Poziom 3", {}, 101, 300, 0, 1},
+             {false, "00:12.033", kRedText, 1152, 16, 0, 0}}},
+        // Letters that differ only by a Polish letter; odd widths centred.
+        {3, {{true, "Łatwy", kWhiteText, 640, 100, 1, 0},
+             {true, "Latwy", kWhiteText, 640, 140, 1, 0},
+             {false, "Łatwy", {}, 641, 200, 1, 2},
+             {false, "1", kWhiteText, 333, 400, 1, 0},
+             {false, "00:12.050", kRedText, 1152, 16, 0, 0}}},
+        // Long after: everything kept has been dropped and is rendered again.
+        {200, {{true, "strona 1/3", kWhiteText, 640, 648, 1, 0},
+               {false, "Poziom 3", {}, 640, 216, 1, 3},
+               {true, "Łatwy", kWhiteText, 640, 100, 1, 0}}},
+        {201, {{true, "strona 1/3", kWhiteText, 640, 648, 1, 0},
+               {false, "Poziom 3", {}, 640, 216, 1, 3}}},
+    };
+    for (const Step& step : steps) expectFrame(step.frame, step.draws);
+}
+
+TEST_F(KeptTexts, TheKeptTextsAreBoundedAndDroppedWhenNotDrawn) {
+    app->frames = 10;
+    // Far more different texts in one frame than are kept.
+    for (int i = 0; i < 2000; ++i)
+        drawPlainText(*app, game.fontSmall, std::to_string(i * 7919), kWhiteText, 10, 10, 0);
+    EXPECT_LE(keptTextCount(), 512u);
+    EXPECT_GT(keptTextCount(), 0u);
+    // The first ones were made room for; drawn again they are still right.
+    expectFrame(10, {{false, "0", kWhiteText, 500, 300, 0, 0}, {false, "7919", kWhiteText, 500, 330, 0, 0},
+                     {false, "15833081", kWhiteText, 500, 360, 0, 0}});
+
+    // A text drawn every frame stays; the others go once 60 frames have passed without them.
+    for (int frame = 11; frame <= 80; ++frame) {
+        app->frames = frame;
+        drawPlainText(*app, game.fontLarge, "zostaje", kWhiteText, 10, 10, 0);
+    }
+    EXPECT_EQ(keptTextCount(), 1u);
+
+    // A clock changing every frame keeps about a second of its texts, no more.
+    for (int frame = 81; frame <= 1000; ++frame) {
+        app->frames = frame;
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "00:%02d.%03d", frame / 60, frame % 60 * 16);
+        drawPlainText(*app, game.fontLarge, clock, kRedText, 1152, 16, 0);
+    }
+    EXPECT_LE(keptTextCount(), 62u);
+}
+
+TEST_F(KeptTexts, TextsThatCannotBeRenderedDrawNothing) {
+    app->frames = 5;
+    const Frame nothing = drawn([] {});
+    const Frame drawnEmpty = drawn([&] {
+        drawPlainText(*app, game.fontLarge, "", kWhiteText, 100, 100, 0);
+        drawText(*app, game.fontLarge, "", 100, 100, 1, 2);
+        drawPlainText(*app, nullptr, "bez czcionki", kWhiteText, 100, 100, 0);
+        drawText(*app, nullptr, "bez czcionki", 100, 100, 1, 2);
+    });
+    EXPECT_EQ(compare(nothing, drawnEmpty).pixels, 0);
+    EXPECT_EQ(keptTextCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 // drawText and drawPlainText: texts rendered with the solid (one-colour) renderer as UTF-8.
+// A text drawn again and again (labels, names, scores) is rendered once and its texture kept
+// by font, text and colour; a text not drawn for a while is dropped, and the number of kept
+// texts is bounded, so texts that change every frame (the clock) do not pile up.
 #include "ui/text.h"
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -8,6 +15,40 @@ struct RenderedText {
     int w = 0;
     int h = 0;
 };
+
+// A kept text is dropped when this many frames have passed without it being drawn.
+constexpr int32_t kKeepFrames = 60;
+// At most this many texts are kept; beyond it the one drawn longest ago makes room.
+constexpr size_t kMaxTexts = 512;
+
+struct TextKey {
+    TTF_Font* font = nullptr;
+    std::string text;
+    uint32_t colour = 0;   // red, green, blue, alpha, a byte each
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& key) const {
+        const size_t h = std::hash<std::string>()(key.text);
+        return h ^ (std::hash<const void*>()(key.font) * 31u) ^ (std::hash<uint32_t>()(key.colour) * 131u);
+    }
+};
+
+struct KeptText {
+    RenderedText rendered;
+    int32_t lastFrame = 0;   // the frame it was last drawn in
+    uint64_t lastUse = 0;    // when it was last drawn, counted in draws
+};
+
+struct TextCache {
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_map<TextKey, KeptText, TextKeyHash> texts;
+    int32_t sweptFrame = 0;
+    uint64_t uses = 0;
+};
+
+TextCache cache;
 
 RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color colour) {
     RenderedText result;
@@ -21,32 +62,80 @@ RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::strin
     return result;
 }
 
+// Drops the texts not drawn in the last kKeepFrames frames; once per frame.
+void dropStaleTexts(int32_t frame) {
+    if (frame == cache.sweptFrame) return;
+    cache.sweptFrame = frame;
+    for (auto it = cache.texts.begin(); it != cache.texts.end();) {
+        const int64_t age = int64_t{frame} - it->second.lastFrame;
+        if (age > kKeepFrames || age < 0) {
+            SDL_DestroyTexture(it->second.rendered.texture);
+            it = cache.texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void dropLeastRecentText() {
+    auto oldest = cache.texts.begin();
+    for (auto it = cache.texts.begin(); it != cache.texts.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest == cache.texts.end()) return;
+    SDL_DestroyTexture(oldest->second.rendered.texture);
+    cache.texts.erase(oldest);
+}
+
+// The kept rendering of a text, rendered now if it is not kept. An empty texture when the text
+// cannot be rendered (no font, an empty text).
+RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& text, SDL_Color colour) {
+    if (app.renderer != cache.renderer) {
+        // Texts kept for another renderer cannot be drawn with this one. That renderer may be
+        // gone, and its textures with it, so they are forgotten, not destroyed.
+        cache.texts.clear();
+        cache.renderer = app.renderer;
+    }
+    dropStaleTexts(app.frames);
+
+    const uint32_t packed = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) |
+                            (uint32_t{colour.b} << 8) | uint32_t{colour.a};
+    TextKey key{font, text, packed};
+    auto found = cache.texts.find(key);
+    if (found == cache.texts.end()) {
+        const RenderedText rendered = renderText(app.renderer, font, text, colour);
+        if (rendered.texture == nullptr) return rendered;
+        if (cache.texts.size() >= kMaxTexts) dropLeastRecentText();
+        found = cache.texts.emplace(std::move(key), KeptText{rendered, 0, 0}).first;
+    }
+    found->second.lastFrame = app.frames;
+    found->second.lastUse = ++cache.uses;
+    return found->second.rendered;
+}
+
 }  // namespace
 
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale) {
-    const RenderedText back = renderText(app.renderer, font, text, SDL_Color{255, 255, 255, 255});
-    const RenderedText front = renderText(app.renderer, font, text, SDL_Color{0, 162, 232, 255});
-    if (back.texture != nullptr && front.texture != nullptr) {
-        const int w = back.w * scale;
-        const int h = back.h * scale;
-        if (centred == 1) x -= w / 2;
-        const SDL_Rect backRect = {x, y, w, h};
-        const SDL_Rect frontRect = {x + scale, y + scale, w, h};
-        SDL_RenderCopy(app.renderer, back.texture, nullptr, &backRect);
-        SDL_RenderCopy(app.renderer, front.texture, nullptr, &frontRect);
-    }
-    if (back.texture != nullptr) SDL_DestroyTexture(back.texture);
-    if (front.texture != nullptr) SDL_DestroyTexture(front.texture);
+    const RenderedText back = keptText(app, font, text, SDL_Color{255, 255, 255, 255});
+    const RenderedText front = keptText(app, font, text, SDL_Color{0, 162, 232, 255});
+    if (back.texture == nullptr || front.texture == nullptr) return;
+    const int w = back.w * scale;
+    const int h = back.h * scale;
+    if (centred == 1) x -= w / 2;
+    const SDL_Rect backRect = {x, y, w, h};
+    const SDL_Rect frontRect = {x + scale, y + scale, w, h};
+    SDL_RenderCopy(app.renderer, back.texture, nullptr, &backRect);
+    SDL_RenderCopy(app.renderer, front.texture, nullptr, &frontRect);
 }
 
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
                    SDL_Color colour, int x, int y, int centred) {
     colour.a = 255;
-    const RenderedText rendered = renderText(app.renderer, font, text, colour);
+    const RenderedText rendered = keptText(app, font, text, colour);
     if (rendered.texture == nullptr) return;
     if (centred == 1) x -= rendered.w / 2;
     const SDL_Rect rect = {x, y, rendered.w, rendered.h};
     SDL_RenderCopy(app.renderer, rendered.texture, nullptr, &rect);
-    SDL_DestroyTexture(rendered.texture);
 }
+
+size_t keptTextCount() { return cache.texts.size(); }

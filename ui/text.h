@@ -11,3 +11,7 @@ void drawText(const AppContext& app, TTF_Font* font, const std::string& text, in
               int centred, int scale);
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
                    SDL_Color colour, int x, int y, int centred);
+
+// How many rendered texts are kept for drawing again (at most 512; a text not drawn for 60
+// frames is dropped).
+size_t keptTextCount();
