@@ -211,7 +211,10 @@ game_pid=$!
 # the game once it is gone.
 script_pid=$$
 (
-    while kill -0 "$script_pid" 2>/dev/null; do sleep 1; done
+    # Gone, or a zombie not yet reaped.
+    while state="$(sed 's/.*) //' "/proc/$script_pid/stat" 2>/dev/null)" && [ "${state%% *}" != Z ]; do
+        sleep 1
+    done
     kill "$game_pid" "$xvfb_pid" 2>/dev/null
 ) >/dev/null 2>&1 &
 watchdog_pid=$!
