@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-crosextra-carlito
   libgtest-dev clang-14 libclang-rt-14-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils libx11-dev libxtst-dev
 )
 
 missing=()
