@@ -35,18 +35,26 @@ bool readSinglePixel(SDL_Surface* surface, SDL_Color& colour) {
     return read;
 }
 
-// True when no pixel of the picture lets anything through: blending it changes no pixel.
-bool fullyOpaque(SDL_Surface* surface) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return false;
+// How a picture's pixels let the background through: not at all (opaque), or each either
+// fully or not at all (sharp-edged); a picture with translucent pixels is neither.
+struct Transparency {
     bool opaque = false;
+    bool sharpEdges = false;
+};
+
+Transparency transparencyOf(SDL_Surface* surface) {
+    Transparency result;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return result;
     if (SDL_LockSurface(argb) == 0) {
-        opaque = true;
-        for (int y = 0; y < argb->h && opaque; ++y) {
+        result = {true, true};
+        for (int y = 0; y < argb->h && result.sharpEdges; ++y) {
             const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x) {
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque = false;
+                const Uint32 alpha = row[x] >> 24;
+                if (alpha != 0xFF) result.opaque = false;
+                if (alpha != 0xFF && alpha != 0) {
+                    result.sharpEdges = false;
                     break;
                 }
             }
@@ -54,7 +62,7 @@ bool fullyOpaque(SDL_Surface* surface) {
         SDL_UnlockSurface(argb);
     }
     SDL_FreeSurface(argb);
-    return opaque;
+    return result;
 }
 
 }  // namespace
@@ -70,8 +78,13 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
     // of its colour that costs far less.
     SDL_Color colour;
     if (texture != nullptr && readSinglePixel(surface, colour)) noteSinglePixelColour(texture, colour);
-    // The tiles and other pictures without a transparent pixel are copied, not blended.
-    if (texture != nullptr && fullyOpaque(surface)) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (texture != nullptr) {
+        const Transparency transparency = transparencyOf(surface);
+        // The tiles and other pictures without a transparent pixel are copied, not blended.
+        if (transparency.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        // Magnified pictures without translucent pixels are kept magnified.
+        if (transparency.sharpEdges) noteSharpEdges(texture);
+    }
     SDL_FreeSurface(surface);
     return texture;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -484,6 +485,105 @@ TEST_F(KeptTexts, TextsThatCannotBeRenderedDrawNothing) {
     });
     EXPECT_EQ(compare(nothing, drawnEmpty).pixels, 0);
     EXPECT_EQ(keptTextCount(), 0u);
+}
+
+// --- Magnified pictures ----------------------------------------------------------------------
+
+// Every picture of the game, loaded as the game loads it, drawn at the magnifications the
+// screens use and beyond, inside the window and across its edges, against the same picture
+// stretched by SDL each time.
+TEST_F(FastDrawing, EveryPictureMagnifiedLooksAsStretched) {
+    namespace fs = std::filesystem;
+    const fs::path images = fs::path(imagePath(""));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(images))
+        if (entry.path().extension() == ".png") files.push_back(fs::relative(entry.path(), images).string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 50u);
+
+    struct Place {
+        int x, y, scale;
+    };
+    const Place places[] = {
+        {640, 360, 2}, {640, 360, 6}, {200, 150, 3}, {640, 360, 2},   // again: from the kept copy
+        {1270, 10, 2}, {5, 715, 6}, {640, 0, 4}, {0, 360, 5},
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        SDL_Texture* loaded = loadTexture(renderer, imagePath(file));
+        SDL_Texture* plain = plainTexture(file);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(plain, nullptr);
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_GetTextureBlendMode(loaded, &mode);
+        SDL_SetTextureBlendMode(plain, mode);   // opaque pictures are copied; checked above
+        for (const Place& place : places) {
+            SCOPED_TRACE(testing::Message() << "at " << place.x << ", " << place.y << " scale " << place.scale);
+            const Frame fast = drawn([&] { drawTextureCentred(renderer, loaded, place.x, place.y, place.scale); });
+            const Frame reference = drawn([&] {
+                const SDL_Point size = textureSize(plain);
+                const int w = size.x * place.scale, h = size.y * place.scale;
+                const SDL_Rect dst = {place.x - w / 2, place.y - h / 2, w, h};
+                SDL_RenderCopy(renderer, plain, nullptr, &dst);
+            });
+            expectSame(fast, reference);
+        }
+    }
+}
+
+// The buttons draw their looks through the same kept copies: the map cards at six times their
+// size, the menu buttons at twice, in every state the pointer can give them.
+TEST_F(FastDrawing, ButtonsMagnifiedLookAsStretched) {
+    struct Case {
+        const char* stem;
+        int scale;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"mapbg", 6, 384, 504}, {"mapbg", 6, 1250, 700}, {"newgameButton", 2, 640, 480},
+        {"uiButton32", 1, 48, 48}, {"uiButtonFinished", 2, 640, 556}, {"nextMapButton", 2, 1050, 504},
+    };
+    const char* const suffixes[4] = {"_d.png", "_u.png", "_p.png", "_g.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stem << " at " << c.x << ", " << c.y);
+        Button button;
+        SDL_Texture* plain[4] = {};
+        for (int state = Idle; state <= Disabled; ++state) {
+            button.textures[state] = loadTexture(renderer, imagePath(std::string(c.stem) + suffixes[state]));
+            plain[state] = plainTexture(std::string(c.stem) + suffixes[state]);
+        }
+        ASSERT_NE(button.textures[Idle], nullptr);
+        const SDL_Point size = textureSize(button.textures[Idle]);
+        button.width = size.x;
+        button.height = size.y;
+        button.scale = c.scale;
+        button.x = c.x;
+        button.y = c.y;
+
+        for (int state = Idle; state <= Disabled; ++state) {
+            if (plain[state] == nullptr) continue;
+            SCOPED_TRACE(testing::Message() << "state " << state);
+            app->mouseX = state == Idle ? -1000 : c.x;
+            app->mouseY = c.y;
+            app->leftDown = state == Pressed;
+            const Frame fast = drawn([&] {
+                button.state = state == Disabled ? Disabled : Idle;
+                button.updateAndDraw(*app);
+            });
+            EXPECT_EQ(button.state, state);
+            const Frame reference = drawn([&] {
+                SDL_BlendMode mode;
+                SDL_GetTextureBlendMode(button.textures[state], &mode);
+                SDL_SetTextureBlendMode(plain[state], mode);
+                const SDL_Point look = textureSize(plain[state]);
+                const SDL_Rect dst = {c.x - look.x * c.scale / 2, c.y - look.y * c.scale / 2, look.x * c.scale,
+                                      look.y * c.scale};
+                SDL_RenderCopy(renderer, plain[state], nullptr, &dst);
+            });
+            expectSame(fast, reference);
+        }
+    }
+    app->leftDown = false;
 }
 
 }  // namespace

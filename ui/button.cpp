@@ -2,6 +2,8 @@
 // report a click when the button goes from pressed to hover.
 #include "ui/button.h"
 
+#include "ui/draw.h"
+
 bool Button::updateAndDraw(const AppContext& app) {
     if (state != Disabled) {
         // Halving before scaling: the hit area may differ from the picture by a pixel or two.
@@ -12,13 +14,9 @@ bool Button::updateAndDraw(const AppContext& app) {
         state = !inside ? Idle : (app.leftDown ? Pressed : Hover);
     }
 
+    // The look of the state at its scale, centred on the button (kept magnified, see draw.h).
     SDL_Texture* texture = textures[state];
-    if (texture != nullptr && app.renderer != nullptr) {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        const SDL_Rect dst = {x - (tw * scale) / 2, y - (th * scale) / 2, tw * scale, th * scale};
-        SDL_RenderCopyEx(app.renderer, texture, nullptr, &dst, 0.0, nullptr, SDL_FLIP_NONE);
-    }
+    if (texture != nullptr && app.renderer != nullptr) drawTextureCentred(app.renderer, texture, x, y, scale);
 
     const bool clicked = state == Hover && previousState == Pressed;
     previousState = state;

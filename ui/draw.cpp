@@ -14,16 +14,30 @@ struct SolidCopy {
     SDL_Texture* texture = nullptr;
 };
 
+// A texture drawn at a magnification, kept at that magnification.
+struct ScaledCopy {
+    int scale = 0;
+    SDL_Texture* texture = nullptr;
+};
+
 // What the helpers know about a texture beyond what SDL keeps, hung on the texture's user
 // data: a texture made later at the same address starts without notes.
 struct TextureNotes {
     bool singlePixel = false;
     SDL_Color colour = {0, 0, 0, 0};
     std::vector<SolidCopy> solidCopies;
+    bool sharpEdges = false;
+    std::vector<ScaledCopy> scaledCopies;
 };
 
 // A one-pixel texture is stretched to a few sizes at most; others keep the plain copy.
 constexpr size_t kMaxSolidCopies = 4;
+// A picture is drawn at one or two magnifications; more are stretched each time.
+constexpr size_t kMaxScaledCopies = 2;
+// The kept magnified copies together stay below this many bytes; beyond it pictures are
+// stretched each time.
+constexpr size_t kScaledCopyBudget = 48u * 1024u * 1024u;
+size_t scaledCopyBytes = 0;
 
 // Every note made; textures live as long as the process, and so do their notes.
 std::vector<std::unique_ptr<TextureNotes>> allNotes;
@@ -115,7 +129,67 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     return true;
 }
 
+// Copying a texture to the window goes through SDL's blending only where its alpha lies
+// strictly between 0 and 255; elsewhere every blend formula gives the source or the
+// destination exactly. So a picture whose pixels are all fully transparent or fully opaque can
+// be drawn from a kept magnified copy with the very pixels of a stretched copy.
+SDL_Texture* keptScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale) {
+    TextureNotes* notes = notesOf(texture);
+    if (notes == nullptr || !notes->sharpEdges) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    Uint8 alphaMod = 0, redMod = 0, greenMod = 0, blueMod = 0;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureAlphaMod(texture, &alphaMod);
+    SDL_GetTextureColorMod(texture, &redMod, &greenMod, &blueMod);
+    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return nullptr;
+    if (alphaMod != 255 || redMod != 255 || greenMod != 255 || blueMod != 255) return nullptr;
+
+    SDL_Texture* copy = nullptr;
+    for (const ScaledCopy& kept : notes->scaledCopies)
+        if (kept.scale == scale) copy = kept.texture;
+    if (copy == nullptr) {
+        if (notes->scaledCopies.size() >= kMaxScaledCopies) return nullptr;
+        const SDL_Point size = textureSize(texture);
+        const size_t bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4u *
+                             static_cast<size_t>(scale) * static_cast<size_t>(scale);
+        if (scaledCopyBytes + bytes > kScaledCopyBudget) return nullptr;
+        copy = makeScaledCopy(renderer, texture, scale);
+        if (copy == nullptr) return nullptr;
+        notes->scaledCopies.push_back({scale, copy});
+        scaledCopyBytes += bytes;
+    }
+    SDL_SetTextureBlendMode(copy, mode);
+    return copy;
+}
+
 }  // namespace
+
+SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale) {
+    if (renderer == nullptr || texture == nullptr || scale < 1 || !SDL_RenderTargetSupported(renderer)) return nullptr;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+    // In the texture's own format, so that drawing the copy blends as drawing the texture would.
+    SDL_Texture* copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w * scale, h * scale);
+    if (copy == nullptr) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    bool made = SDL_SetRenderTarget(renderer, copy) == 0;
+    if (made) {
+        // Every pixel of the copy, alpha included, straight from the texture.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        made = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, mode);
+    return copy;
+}
 
 SDL_Point textureSize(SDL_Texture* texture) {
     SDL_Point size = {0, 0};
@@ -129,7 +203,8 @@ void drawTextureCentred(SDL_Renderer* renderer, SDL_Texture* texture, int cx, in
     const int w = size.x * scale;
     const int h = size.y * scale;
     const SDL_Rect dst = {cx - w / 2, cy - h / 2, w, h};
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_Texture* scaled = scale >= 2 ? keptScaledCopy(renderer, texture, scale) : nullptr;
+    SDL_RenderCopy(renderer, scaled != nullptr ? scaled : texture, nullptr, &dst);
 }
 
 void drawTextureStretched(SDL_Renderer* renderer, SDL_Texture* texture, int cx, int cy, int w, int h) {
@@ -148,6 +223,10 @@ void noteSinglePixelColour(SDL_Texture* texture, SDL_Color colour) {
     TextureNotes& notes = notesFor(texture);
     notes.singlePixel = true;
     notes.colour = colour;
+}
+
+void noteSharpEdges(SDL_Texture* texture) {
+    if (texture != nullptr) notesFor(texture).sharpEdges = true;
 }
 
 bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour) {

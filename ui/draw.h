@@ -23,3 +23,12 @@ int windowFraction(int v, float f);
 void noteSinglePixelColour(SDL_Texture* texture, SDL_Color colour);
 // The colour noted for a texture; false when it has none.
 bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour);
+
+// Notes that every pixel of a texture's picture is fully transparent or fully opaque (done at
+// load). Drawn at a magnification, such a texture is copied from a copy kept at that
+// magnification: the same pixels as stretching it every time, at a fraction of the cost.
+void noteSharpEdges(SDL_Texture* texture);
+
+// A new texture holding `texture` at `scale` times its size, sampled as a stretched copy
+// samples it, with the same blend mode; nullptr when the renderer cannot make one.
+SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale);

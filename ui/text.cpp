@@ -1,8 +1,12 @@
 // drawText and drawPlainText: texts rendered with the solid (one-colour) renderer as UTF-8.
 // A text drawn again and again (labels, names, scores) is rendered once and its texture kept
-// by font, text and colour; a text not drawn for a while is dropped, and the number of kept
-// texts is bounded, so texts that change every frame (the clock) do not pile up.
+// by font, text, colour and magnification (kept magnified: a solid rendering is sharp-edged,
+// so the magnified copy draws the pixels of a stretched one); a text not drawn for a while is
+// dropped, and the number of kept texts is bounded, so texts that change every frame (the
+// clock) do not pile up.
 #include "ui/text.h"
+
+#include "ui/draw.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,18 +29,20 @@ struct TextKey {
     TTF_Font* font = nullptr;
     std::string text;
     uint32_t colour = 0;   // red, green, blue, alpha, a byte each
+    int scale = 1;
     bool operator==(const TextKey&) const = default;
 };
 
 struct TextKeyHash {
     size_t operator()(const TextKey& key) const {
         const size_t h = std::hash<std::string>()(key.text);
-        return h ^ (std::hash<const void*>()(key.font) * 31u) ^ (std::hash<uint32_t>()(key.colour) * 131u);
+        return h ^ (std::hash<const void*>()(key.font) * 31u) ^ (std::hash<uint32_t>()(key.colour) * 131u) ^
+               (static_cast<size_t>(key.scale) << 7);
     }
 };
 
 struct KeptText {
-    RenderedText rendered;
+    RenderedText rendered;   // the texture at the key's magnification; w and h unmagnified
     int32_t lastFrame = 0;   // the frame it was last drawn in
     uint64_t lastUse = 0;    // when it was last drawn, counted in draws
 };
@@ -86,9 +92,11 @@ void dropLeastRecentText() {
     cache.texts.erase(oldest);
 }
 
-// The kept rendering of a text, rendered now if it is not kept. An empty texture when the text
-// cannot be rendered (no font, an empty text).
-RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& text, SDL_Color colour) {
+// The kept rendering of a text at a magnification, rendered now if it is not kept. An empty
+// texture when the text cannot be rendered (no font, an empty text). The texture is drawn
+// stretched to w x h times the magnification, which for a magnified copy is its own size.
+RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& text, SDL_Color colour,
+                      int scale) {
     if (app.renderer != cache.renderer) {
         // Texts kept for another renderer cannot be drawn with this one. That renderer may be
         // gone, and its textures with it, so they are forgotten, not destroyed.
@@ -99,11 +107,18 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
 
     const uint32_t packed = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) |
                             (uint32_t{colour.b} << 8) | uint32_t{colour.a};
-    TextKey key{font, text, packed};
+    TextKey key{font, text, packed, scale};
     auto found = cache.texts.find(key);
     if (found == cache.texts.end()) {
-        const RenderedText rendered = renderText(app.renderer, font, text, colour);
+        RenderedText rendered = renderText(app.renderer, font, text, colour);
         if (rendered.texture == nullptr) return rendered;
+        if (scale >= 2) {
+            // Without a magnified copy the texture is stretched each time, as before.
+            if (SDL_Texture* magnified = makeScaledCopy(app.renderer, rendered.texture, scale)) {
+                SDL_DestroyTexture(rendered.texture);
+                rendered.texture = magnified;
+            }
+        }
         if (cache.texts.size() >= kMaxTexts) dropLeastRecentText();
         found = cache.texts.emplace(std::move(key), KeptText{rendered, 0, 0}).first;
     }
@@ -116,8 +131,8 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
 
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale) {
-    const RenderedText back = keptText(app, font, text, SDL_Color{255, 255, 255, 255});
-    const RenderedText front = keptText(app, font, text, SDL_Color{0, 162, 232, 255});
+    const RenderedText back = keptText(app, font, text, SDL_Color{255, 255, 255, 255}, scale);
+    const RenderedText front = keptText(app, font, text, SDL_Color{0, 162, 232, 255}, scale);
     if (back.texture == nullptr || front.texture == nullptr) return;
     const int w = back.w * scale;
     const int h = back.h * scale;
@@ -131,7 +146,7 @@ void drawText(const AppContext& app, TTF_Font* font, const std::string& text, in
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
                    SDL_Color colour, int x, int y, int centred) {
     colour.a = 255;
-    const RenderedText rendered = keptText(app, font, text, colour);
+    const RenderedText rendered = keptText(app, font, text, colour, 1);
     if (rendered.texture == nullptr) return;
     if (centred == 1) x -= rendered.w / 2;
     const SDL_Rect rect = {x, y, rendered.w, rendered.h};
