@@ -10,6 +10,7 @@
 #include "ui/draw.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -119,32 +120,78 @@ void drawDarkness(const AppContext& app, Point player) {
     }
 }
 
+// Division rounding toward minus infinity, for a divisor above 0.
+int floorDiv(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// Indices first <= i < last, within 0 <= i < count, of the pictures centred at start + step * i
+// that can reach into 0 .. size - 1 when they reach `reach` pixels to either side of their
+// centre. The others lie wholly outside the window: a level larger than the window need not
+// send them to the renderer at all.
+struct IndexRange {
+    int first;
+    int last;
+};
+
+IndexRange visibleIndices(int start, int step, int count, int reach, int size) {
+    const int first = std::max(0, -floorDiv(reach + start, step));   // ceil((-reach - start) / step)
+    const int last = std::min(count, floorDiv(size - 1 + reach - start, step) + 1);
+    return {first, std::max(first, last)};
+}
+
+// How far from its centre any of these pictures can reach.
+int reachOf(std::initializer_list<SDL_Texture*> textures) {
+    int reach = 0;
+    for (SDL_Texture* texture : textures) {
+        const SDL_Point size = textureSize(texture);
+        reach = std::max({reach, size.x, size.y});
+    }
+    return reach;
+}
+
 }  // namespace
 
 void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters) {
     const Point origin = mapOrigin(app, map);
+    SDL_Rect viewport = {0, 0, 0, 0};
+    SDL_RenderGetViewport(app.renderer, &viewport);
 
     // Water under everything, one picture per 2 by 2 block, centred on the block's shared corner.
-    for (int y = 0; y < map.height; y += 2) {
-        for (int x = 0; x < map.width; x += 2) {
-            drawAt(app, game.tileTextures[WaterTexture],
-                   {origin.x + kTileSize * x + kTileSize, origin.y + kTileSize * y + kTileSize});
+    SDL_Texture* water = game.tileTextures[WaterTexture];
+    const int waterReach = reachOf({water});
+    const IndexRange waterRows = visibleIndices(origin.y + kTileSize, 2 * kTileSize, (map.height + 1) / 2,
+                                                waterReach, viewport.h);
+    const IndexRange waterColumns = visibleIndices(origin.x + kTileSize, 2 * kTileSize, (map.width + 1) / 2,
+                                                   waterReach, viewport.w);
+    for (int row = waterRows.first; row < waterRows.last; ++row) {
+        for (int column = waterColumns.first; column < waterColumns.last; ++column) {
+            const int x = 2 * column, y = 2 * row;
+            drawAt(app, water, {origin.x + kTileSize * x + kTileSize, origin.y + kTileSize * y + kTileSize});
         }
     }
 
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
+    int tileReach = reachOf({game.bricks2});
+    for (SDL_Texture* texture : game.tileTextures) tileReach = std::max(tileReach, reachOf({texture}));
+    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, tileReach, viewport.h);
+    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, tileReach, viewport.w);
+    for (int y = rows.first; y < rows.last; ++y) {
+        for (int x = columns.first; x < columns.last; ++x) {
             drawAt(app, tileTexture(map.tileAt(x, y), x, showPieceLetters), squareCentre(origin, x, y));
         }
     }
 
     // On a level of odd size the last water blocks stick out by half; black squares hide them.
     SDL_Texture* black = game.tileTextures[BlackTexture];
+    const int blackReach = reachOf({black});
     if (map.height % 2 != 0) {
-        for (int x = 0; x <= map.width; ++x) drawAt(app, black, squareCentre(origin, x, map.height));
+        const IndexRange fringe = visibleIndices(origin.x + kHalfTile, kTileSize, map.width + 1, blackReach, viewport.w);
+        for (int x = fringe.first; x < fringe.last; ++x) drawAt(app, black, squareCentre(origin, x, map.height));
     }
     if (map.width % 2 != 0) {
-        for (int y = 0; y <= map.height; ++y) drawAt(app, black, squareCentre(origin, map.width, y));
+        const IndexRange fringe = visibleIndices(origin.y + kHalfTile, kTileSize, map.height + 1, blackReach, viewport.h);
+        for (int y = fringe.first; y < fringe.last; ++y) drawAt(app, black, squareCentre(origin, map.width, y));
     }
 }
 

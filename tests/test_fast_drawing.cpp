@@ -586,4 +586,77 @@ TEST_F(FastDrawing, ButtonsMagnifiedLookAsStretched) {
     app->leftDown = false;
 }
 
+// --- Levels larger than the window -----------------------------------------------------------
+
+// The tile layer drawn square by square over the whole level, nothing left out: water blocks,
+// tiles, the black fringe of odd sizes.
+void drawEveryTile(const AppContext& app, const GameMap& map, bool showPieceLetters) {
+    const int ox = app.width / 2 - 16 * map.width;
+    const int oy = app.height / 2 - 16 * map.height;
+    const auto at = [&](SDL_Texture* texture, int cx, int cy) { drawTextureCentred(app.renderer, texture, cx, cy, 1); };
+    for (int y = 0; y < map.height; y += 2)
+        for (int x = 0; x < map.width; x += 2) at(game.tileTextures[4], ox + 32 * x + 32, oy + 32 * y + 32);
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            SDL_Texture* texture = game.tileTextures[0];
+            switch (map.tileAt(x, y)) {
+                case '#': texture = x % 2 == 0 ? game.tileTextures[1] : game.bricks2; break;
+                case '.': texture = game.tileTextures[5]; break;
+                case 'D': texture = game.tileTextures[3]; break;
+                case 'T': texture = game.tileTextures[6]; break;
+                case 'W': texture = nullptr; break;
+                case 'B': texture = game.tileTextures[showPieceLetters ? 2 : 0]; break;
+                case 'P': texture = game.tileTextures[showPieceLetters ? 7 : 0]; break;
+                default: break;
+            }
+            at(texture, ox + 32 * x + 16, oy + 32 * y + 16);
+        }
+    }
+    if (map.height % 2 != 0)
+        for (int x = 0; x <= map.width; ++x) at(game.tileTextures[5], ox + 32 * x + 16, oy + 32 * map.height + 16);
+    if (map.width % 2 != 0)
+        for (int y = 0; y <= map.height; ++y) at(game.tileTextures[5], ox + 32 * map.width + 16, oy + 32 * y + 16);
+}
+
+TEST_F(FastDrawing, LevelsLargerThanTheWindowDrawOnlyWhatShowsTheSame) {
+    struct Case {
+        const char* what;
+        int width, height;
+        int bigTile;   // side of a replacement picture for the target tile, 0 to keep it
+    };
+    const Case cases[] = {
+        {"a campaign-sized level", 16, 10, 0},
+        {"odd sizes that fit", 29, 19, 0},
+        {"far larger than the window", 200, 150, 0},
+        {"far larger, odd sizes", 201, 151, 0},
+        {"wide and flat", 999, 3, 0},
+        {"narrow and tall", 3, 601, 0},
+        {"just over the window", 41, 23, 0},
+        {"with a picture larger than a square", 121, 77, 150},
+    };
+    const std::string letters = " #BDW.TP";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMap map = openLevel(c.width, c.height, 1, 1);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                map.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                    letters[static_cast<size_t>((x * 7 + y * 5 + x * y) % 8)];
+        SDL_Texture* target = game.tileTextures[6];
+        if (c.bigTile > 0) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.bigTile, c.bigTile, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 250, 120, 0, 160));
+            game.tileTextures[6] = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+        }
+        for (bool showPieceLetters : {false, true}) {
+            const Frame fast = drawn([&] { drawTiles(*app, map, showPieceLetters); });
+            const Frame reference = drawn([&] { drawEveryTile(*app, map, showPieceLetters); });
+            const Difference d = compare(fast, reference);
+            EXPECT_EQ(d.pixels, 0) << "the most by " << d.largest << " at (" << d.firstX << ", " << d.firstY << ")";
+        }
+        game.tileTextures[6] = target;
+    }
+}
+
 }  // namespace
