@@ -52,6 +52,8 @@ constexpr int kUserMapHeight = 20;
 // The pointer rests here on screens that are not being clicked: on no button.
 constexpr int kRestX = 4;
 constexpr int kRestY = 4;
+// The longest step, on the easiest difficulty level.
+constexpr int kStepFrames = 32;
 
 [[noreturn]] void die(const std::string& message) {
     std::fprintf(stderr, "varkel-bench: %s\n", message.c_str());
@@ -392,7 +394,9 @@ Result gameWhileWalking(int frames) {
     clearScriptedKeys();
     if (game.currentScene != Game || game.activeMap == nullptr || game.activeMap->finished)
         die("the walk on the game screen ended the level");
-    if (game.activeMap->moveCount == startMoves) die("the player did not move on the game screen");
+    // A step lasts at most 32 frames and the next one starts on the frame after it ends.
+    const int moves = game.activeMap->moveCount - startMoves;
+    if (moves * (kStepFrames + 2) < frames) die("the player stood still on the game screen");
     const GameMap& shown = *game.activeMap;
     return summarise("game_largest_level_" + std::to_string(shown.width) + "x" +
                          std::to_string(shown.height) + "_walking",

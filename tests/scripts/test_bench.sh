@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # varkel-bench with few frames: the output format that scripts read, the set of screens, the
 # figures being consistent with each other, the scratch directory cleaned up, and the targets
-# that hold on a loaded machine. Frame times on a shared CI machine are noisy, so they are
-# checked only against the whole 16 ms frame (and not at all in a sanitizer build); the
-# tighter targets are printed for the reader.
+# that hold on a loaded machine: peak memory, and every median inside the whole 16 ms frame.
+# Frame times on a shared CI machine are noisy, so the tighter targets (ratios to the blend
+# floor, 99th percentiles, start-up time) are only reported, and a sanitizer build checks no
+# figure at all.
 set -u
 build="$(cd "$1" && pwd)"; source="$(cd "$2" && pwd)"
 work="$(mktemp -d)"
@@ -72,6 +73,17 @@ END {
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
     exit failed
 }' "$work/out" || fail "output format"
+
+# The targets, for the reader only: frame times on a shared machine are too noisy to fail on.
+awk '
+NR == 2 { floor = $4 }
+$1 == "scene" {
+    limit = $2 ~ /^game/ ? 2 : 1
+    if ($8 > limit) print "note: target missed: " $2 " median is " $8 " times the blend floor (target " limit ")"
+    if ($6 >= 8) print "note: target missed: " $2 " 99th percentile " $6 " ms (target under 8)"
+}
+$1 == "startup_ms" && $2 > 250 { print "note: target missed: start-up took " $2 " ms (target 250)" }
+' "$work/out"
 
 # Every screen the benchmark promises is there.
 for scene in main_menu game_largest_level_ game_won_overlay continue_12_saves \
