@@ -1306,39 +1306,39 @@ struct CardSpec {
     bool resume = false;                             // the pause card's corner button
 };
 
-Image overlayCard(const CardSpec& spec) {
+Image overlayCard(const CardSpec& layout) {
     using namespace pal;
-    const int h = spec.height;
+    const int h = layout.height;
     Image img(kCardW, h);
     panel(img, 0, 0, kCardW, h, 2);
     // Title.
-    outlinedText(img, kCardW / 2, 7, spec.title, 24, true, spec.titleColour, D0, Align::Centre);
+    outlinedText(img, kCardW / 2, 7, layout.title, 24, true, layout.titleColour, D0, Align::Centre);
     img.hline(12, kCardW - 13, 38, D2);
     img.hline(12, kCardW - 13, 39, D0);
-    if (!spec.question.empty()) text(img, kCardW / 2, 46, spec.question, 16, false, G2, Align::Centre);
-    if (!spec.mode.empty()) text(img, 12, 6, spec.mode, 13, false, G0);
-    if (!spec.hint.empty()) text(img, kCardW / 2, 140, spec.hint, 13, false, G0, Align::Centre);
+    if (!layout.question.empty()) text(img, kCardW / 2, 46, layout.question, 16, false, G2, Align::Centre);
+    if (!layout.mode.empty()) text(img, 12, 6, layout.mode, 13, false, G0);
+    if (!layout.hint.empty()) text(img, kCardW / 2, 140, layout.hint, 13, false, G0, Align::Centre);
     // Value rows: the label right-aligned before the centre line, a dark slot behind the values.
-    for (const auto& [k, label] : spec.rows) {
+    for (const auto& [k, label] : layout.rows) {
         const int top = cardY(-122 + 39 * k, h);
         slot(img, cardX(-8), top, kCardW - 12 - cardX(-8), 17);
         text(img, cardX(-16), top, label, 16, false, G1, Align::Right);
     }
-    if (spec.separatorRow >= 0) {
-        const int y = cardY(-122 + 39 * spec.separatorRow, h) - 6;
+    if (layout.separatorRow >= 0) {
+        const int y = cardY(-122 + 39 * layout.separatorRow, h) - 6;
         img.hline(24, kCardW - 25, y, D2);
         img.hline(24, kCardW - 25, y + 1, D0);
     }
     // The plates under the result buttons: a dark socket and the label on the face.
-    for (const CardButton& b : spec.buttons) {
+    for (const CardButton& b : layout.buttons) {
         const int centre = cardX(-220 + 220 * b.index);
-        const int left = centre - 48, top = cardY(spec.buttonDy - 26, h);
+        const int left = centre - 48, top = cardY(layout.buttonDy - 26, h);
         img.fill(left + 1, top, 94, 26, D0);
         img.fill(left, top + 1, 96, 24, D0);
         img.fill(left + 4, top + 4, 88, 17, D2);
         text(img, centre, top + 4, b.label, 16, false, G3, Align::Centre);
     }
-    if (spec.resume) {
+    if (layout.resume) {
         const int left = cardX(325 - 16), top = cardY(-206 - 16, h);
         img.fill(left, top, 17, 17, D0);
         img.fill(left + 2, top + 2, 13, 12, D2);
