@@ -56,6 +56,17 @@ TextureNotes& notesFor(SDL_Texture* texture) {
     return *notes;
 }
 
+// True when the texture is drawn with no blending or plain alpha blending and without colour or
+// alpha modulation: the only cases the shortcuts below reproduce exactly. Gives the blend mode.
+bool plainlyBlended(SDL_Texture* texture, SDL_BlendMode* mode) {
+    Uint8 alphaMod = 0, redMod = 0, greenMod = 0, blueMod = 0;
+    SDL_GetTextureBlendMode(texture, mode);
+    SDL_GetTextureAlphaMod(texture, &alphaMod);
+    SDL_GetTextureColorMod(texture, &redMod, &greenMod, &blueMod);
+    if (*mode != SDL_BLENDMODE_NONE && *mode != SDL_BLENDMODE_BLEND) return false;
+    return alphaMod == 255 && redMod == 255 && greenMod == 255 && blueMod == 255;
+}
+
 // The ready picture is made in the texture's own pixel format, so that copying it goes through
 // the same blitter, and the same rounding, as the stretched copy would.
 SDL_Texture* solidCopy(SDL_Renderer* renderer, SDL_Texture* texture, TextureNotes& notes, int w, int h) {
@@ -93,12 +104,7 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     TextureNotes* notes = notesOf(texture);
     if (notes == nullptr || !notes->singlePixel) return false;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    Uint8 alphaMod = 0, redMod = 0, greenMod = 0, blueMod = 0;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_GetTextureAlphaMod(texture, &alphaMod);
-    SDL_GetTextureColorMod(texture, &redMod, &greenMod, &blueMod);
-    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
-    if (alphaMod != 255 || redMod != 255 || greenMod != 255 || blueMod != 255) return false;
+    if (!plainlyBlended(texture, &mode)) return false;
 
     // Nothing outside the viewport is drawn, so a rectangle wholly outside costs nothing.
     SDL_Rect viewport = {0, 0, 0, 0};
@@ -137,12 +143,7 @@ SDL_Texture* keptScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
     TextureNotes* notes = notesOf(texture);
     if (notes == nullptr || !notes->sharpEdges) return nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    Uint8 alphaMod = 0, redMod = 0, greenMod = 0, blueMod = 0;
-    SDL_GetTextureBlendMode(texture, &mode);
-    SDL_GetTextureAlphaMod(texture, &alphaMod);
-    SDL_GetTextureColorMod(texture, &redMod, &greenMod, &blueMod);
-    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return nullptr;
-    if (alphaMod != 255 || redMod != 255 || greenMod != 255 || blueMod != 255) return nullptr;
+    if (!plainlyBlended(texture, &mode)) return nullptr;
 
     SDL_Texture* copy = nullptr;
     for (const ScaledCopy& kept : notes->scaledCopies)
