@@ -5,7 +5,7 @@
 
 #include "app/audio.h"
 #include "game/rules.h"
-#include "tools/solver/solver.h"
+#include "game/solver.h"
 
 #include <gtest/gtest.h>
 

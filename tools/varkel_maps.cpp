@@ -11,7 +11,7 @@
 #include "maps/map_file.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
-#include "tools/solver/solver.h"
+#include "game/solver.h"
 
 #include <sys/resource.h>
 

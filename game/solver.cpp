@@ -11,7 +11,7 @@
 // can do and keeps it sound on every board the level can turn into. The estimate only orders
 // the search (it calls a target out of reach exactly when the all-filled board does), so a
 // search that runs out of states proves the level unsolvable.
-#include "tools/solver/solver.h"
+#include "game/solver.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-// A push-based solver for one level under the game's rules, water included: a box pushed
-// into open water sinks and fills it, the player never steps into open water, and a level may
-// hold more boxes than targets.
+// A push-based solver for one level under the game's rules, water included: a box pushed into
+// open water sinks and fills it, the player never steps into open water, and a level may hold
+// more boxes than targets. The level tool and the game both use it.
 #pragma once
 
 #include "maps/game_map.h"
