@@ -467,7 +467,9 @@ SolveOutcome Search::run() {
         const uint32_t node = open[lowest].back();
         open[lowest].pop_back();
         if ((++expanded & 1023) == 0) {
-            if (timeUp() || parent_.size() * bytesPerState_ > limits_.maxMemoryBytes) {
+            if (timeUp() || parent_.size() * bytesPerState_ > limits_.maxMemoryBytes ||
+                limits_.stop.stop_requested() ||
+                (limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded)) {
                 outcome.status = SolveStatus::GaveUp;
                 break;
             }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 enum class SolveStatus { Solved, Unsolvable, GaveUp };
@@ -14,6 +15,11 @@ enum class SolveStatus { Solved, Unsolvable, GaveUp };
 struct SolveLimits {
     double maxSeconds = 60.0;
     std::size_t maxMemoryBytes = std::size_t{3} << 29;  // 1.5 GiB of search states
+    uint64_t maxExpanded = 0;  // states expanded before giving up; 0 for no such cap
+    // The reference search: the configuration level ratings are measured with. Techniques added
+    // to the search later stay off under it, so that a rating never moves with the solver.
+    bool reference = false;
+    std::stop_token stop;      // a search started by the game ends early when asked to stop
 };
 
 struct SolveOutcome {
