@@ -5,6 +5,7 @@
 #include "app/assets.h"
 #include "app/audio.h"
 #include "app/dispatcher.h"
+#include "app/frame_stats.h"
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "maps/map_library.h"
@@ -94,6 +95,8 @@ void shutDown(AppContext& app) {
 int runMainLoop() {
     static AppContext app;
     if (startUp(app)) {
+        FrameStats stats;
+        startFrameStats(stats, app.renderer);
         while (app.running) {
             const uint32_t frameStart = SDL_GetTicks();
             pollOneEvent(app);
@@ -101,6 +104,7 @@ int runMainLoop() {
             sampleMouse(app);
             sampleWindowSize(app);
             frameStep(app);
+            countFrame(stats, true);
             const uint32_t elapsed = SDL_GetTicks() - frameStart;
             if (elapsed < kFrameMs) SDL_Delay(kFrameMs - elapsed);
         }
