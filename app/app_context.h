@@ -23,6 +23,5 @@ struct AppContext {
 // The window's start size, which is also its minimum size.
 constexpr int32_t kStartWidth = 1280;
 constexpr int32_t kStartHeight = 720;
-// One frame lasts at least this long; all game timing counts frames.
-constexpr uint32_t kFrameMs = 16;
+// The loop runs this many frames a second (app/pacing.h); all game timing counts frames.
 constexpr int32_t kFramesPerSecond = 60;

@@ -1,5 +1,5 @@
 // The frame loop: start-up, one frame (one event, mouse and size sampling, layout, the active
-// screen, present) paced to 16 ms, and shutdown.
+// screen, present) paced to 1/60 s, and shutdown.
 #include "app/frame.h"
 
 #include "app/assets.h"
@@ -8,6 +8,7 @@
 #include "app/frame_stats.h"
 #include "app/game_state.h"
 #include "app/layout.h"
+#include "app/pacing.h"
 #include "maps/map_library.h"
 #include "maps/save_list.h"
 
@@ -97,16 +98,17 @@ int runMainLoop() {
     if (startUp(app)) {
         FrameStats stats;
         startFrameStats(stats, app.renderer);
+        FramePacer pacer;
+        const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
+        startPacing(pacer, ticksPerSecond, SDL_GetPerformanceCounter());
         while (app.running) {
-            const uint32_t frameStart = SDL_GetTicks();
             pollOneEvent(app);
             app.frames += 1;
             sampleMouse(app);
             sampleWindowSize(app);
             frameStep(app);
             countFrame(stats, true);
-            const uint32_t elapsed = SDL_GetTicks() - frameStart;
-            if (elapsed < kFrameMs) SDL_Delay(kFrameMs - elapsed);
+            sleepTicks(ticksUntilNextFrame(pacer, SDL_GetPerformanceCounter()), ticksPerSecond);
         }
     }
     shutDown(app);

@@ -17,7 +17,7 @@ void sampleWindowSize(AppContext& app);
 // replaced during the frame.
 void frameStep(AppContext& app);
 
-// The whole game: start-up, the loop paced to 16 ms frames, shutdown. Returns 0.
+// The whole game: start-up, the loop paced to 60 frames a second, shutdown. Returns 0.
 int runMainLoop();
 
 void shutDown(AppContext& app);

@@ -15,6 +15,7 @@
 #   idle_cpu_percent.SCREEN        CPU of the game on an untouched screen (100 = one core)
 #   game_cpu_percent               CPU of the game on a level with its clock running
 #   xserver_cpu_percent.SCREEN     CPU of the X server during the same measurement
+#   cpu_ms_per_frame.SCREEN        CPU of the game per frame step (less swayed by other load)
 #   rss_mb                         resident memory of the game after every screen
 #   rss_ratio                      rss_mb / bare_window_rss_mb
 #   renderer, bare_window_renderer the renderers the two programs use
@@ -175,6 +176,9 @@ measure() { # SCREEN CPU_KEY
             printf "fps.%s %.2f\npresented_fps.%s %.2f\n", screen, fps, screen, shown
             printf "%s%s %.1f\n", key, key == "game_cpu_percent" ? "" : "." screen, 100 * g / hz / wall
             printf "xserver_cpu_percent.%s %.1f\n", screen, 100 * x / hz / wall
+            # CPU per frame step: less swayed than the percentages by a loaded machine that
+            # delays frames.
+            if (fps > 0) printf "cpu_ms_per_frame.%s %.2f\n", screen, 1000 * g / hz / (fps * wall)
         }'
 }
 
