@@ -187,8 +187,6 @@ public:
         probe_.assign(board_.cellCount, 0);
         queue_.resize(board_.cellCount);
         freezeWall_.assign(board_.cellCount, 0);
-        bytesPerState_ = words_ * sizeof(uint16_t) + 3 * sizeof(uint32_t) + sizeof(uint16_t) +
-                         2 * sizeof(uint32_t);
     }
 
     SolveOutcome run();
@@ -326,6 +324,7 @@ private:
         };
         std::vector<uint16_t>& table = distanceTables_[key];
         table.assign(board_.targets.size() * board_.cellCount, kFar);
+        distanceBytes_ += table.capacity() * sizeof(uint16_t) + key.capacity();
         std::vector<std::vector<int32_t>> buckets;
         for (size_t t = 0; t < board_.targets.size(); ++t) {
             uint16_t* dist = &table[t * board_.cellCount];
@@ -373,6 +372,22 @@ private:
     }
 
     std::string buildSolution(uint32_t goal, int32_t& pushes);
+
+    // True when the memory held, counted by the capacity of every array, together with the
+    // new buffer of the next growth of the largest one (the old buffer is freed only after the
+    // copy), could pass the cap. The open lists hold one entry per stored state and are
+    // counted as twice that, for the slack of their own growth.
+    bool overMemory() const {
+        const size_t pool = pool_.capacity() * sizeof(uint16_t);
+        const size_t table = table_.capacity() * sizeof(uint32_t);
+        const size_t links = (parent_.capacity() + push_.capacity()) * sizeof(uint32_t) +
+                             pushes_.capacity() * sizeof(uint16_t);
+        const size_t open = 2 * parent_.size() * sizeof(uint32_t);
+        const size_t held = pool + table + links + open + distanceBytes_ +
+                            board_.distance.capacity() * sizeof(uint16_t);
+        const size_t growth = 2 * std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
+        return held + growth > limits_.maxMemoryBytes;
+    }
     bool timeUp() const {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
         return spent.count() > limits_.maxSeconds;
@@ -384,7 +399,7 @@ private:
     int32_t boxCapacity_ = 0;
     int32_t waterWords_ = 0;
     int32_t words_ = 0;
-    size_t bytesPerState_ = 0;
+    size_t distanceBytes_ = 0;  // held by distanceTables_
 
     std::vector<uint16_t> pool_;
     std::vector<uint32_t> parent_;
@@ -466,13 +481,15 @@ SolveOutcome Search::run() {
         }
         const uint32_t node = open[lowest].back();
         open[lowest].pop_back();
-        if ((++expanded & 1023) == 0) {
-            if (timeUp() || parent_.size() * bytesPerState_ > limits_.maxMemoryBytes ||
-                limits_.stop.stop_requested() ||
-                (limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded)) {
-                outcome.status = SolveStatus::GaveUp;
-                break;
-            }
+        // A stop request is one flag read, cheap enough for every state: a player who leaves
+        // the screen frees the core at once. The clock and the memory are read every 16 states,
+        // as one state of a level with many boxes can take milliseconds.
+        ++expanded;
+        if (limits_.stop.stop_requested() ||
+            ((expanded & 15) == 0 && (timeUp() || overMemory())) ||
+            ((expanded & 1023) == 0 && limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded)) {
+            outcome.status = SolveStatus::GaveUp;
+            break;
         }
 
         std::copy(stateOf(node), stateOf(node) + words_, current.begin());
@@ -635,6 +652,15 @@ std::string Search::buildSolution(uint32_t goal, int32_t& pushes) {
 SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     if (map.width <= 0 || map.height <= 0 || map.boxCount > 0xFFF0 ||
         static_cast<int64_t>(map.width + 2) * (map.height + 2) >= 0xFFF0) {
+        SolveOutcome outcome;
+        outcome.status = SolveStatus::GaveUp;
+        return outcome;
+    }
+    // The push distances alone, one table per target, may not fit the cap: give up before
+    // allocating them.
+    const size_t cells = static_cast<size_t>(map.width + 2) * static_cast<size_t>(map.height + 2);
+    if (static_cast<size_t>(std::max(map.targetCount, 0)) * cells * sizeof(uint16_t) >
+        limits.maxMemoryBytes) {
         SolveOutcome outcome;
         outcome.status = SolveStatus::GaveUp;
         return outcome;

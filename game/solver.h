@@ -14,7 +14,7 @@ enum class SolveStatus { Solved, Unsolvable, GaveUp };
 
 struct SolveLimits {
     double maxSeconds = 60.0;
-    std::size_t maxMemoryBytes = std::size_t{3} << 29;  // 1.5 GiB of search states
+    std::size_t maxMemoryBytes = std::size_t{3} << 29;  // 1.5 GiB held by the search at most
     uint64_t maxExpanded = 0;  // states expanded before giving up; 0 for no such cap
     // The reference search: the configuration level ratings are measured with. Techniques added
     // to the search later stay off under it, so that a rating never moves with the solver.
