@@ -11,10 +11,8 @@
 #include <SDL_image.h>
 #include <cstdio>
 
-const char* const kFontPath = "Assets/Calibri.ttf";
-
 std::string imagePath(const std::string& file) {
-    return joinPath(joinPath(kAssetsDir, "imgs"), file);
+    return joinPath(joinPath(gameDirectories.assets, "imgs"), file);
 }
 
 namespace {
@@ -120,14 +118,14 @@ Button copyOf(const Button& model, int scale, int x, int y) {
 }
 
 void loadMusic(const std::string& key) {
-    const std::string path = kAssetsDir + "/audio/music/" + key + ".wav";
+    const std::string path = joinPath(gameDirectories.assets, "audio/music/" + key + ".wav");
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (music != nullptr) musicTracks[key] = music;
     else std::fprintf(stderr, "varkel: missing music %s\n", path.c_str());
 }
 
 void loadEffect(const std::string& key) {
-    const std::string path = kAssetsDir + "/audio/effects/" + key + ".wav";
+    const std::string path = joinPath(gameDirectories.assets, "audio/effects/" + key + ".wav");
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (chunk != nullptr) soundEffects[key] = chunk;
     else std::fprintf(stderr, "varkel: missing sound %s\n", path.c_str());
@@ -140,10 +138,11 @@ bool loadAssets(AppContext& app) {
     GameState& g = game;
 
     if (!TTF_WasInit()) TTF_Init();
-    g.fontLarge = TTF_OpenFont(kFontPath, 24);
-    g.fontSmall = TTF_OpenFont(kFontPath, 16);
+    const std::string font = fontPath();
+    g.fontLarge = TTF_OpenFont(font.c_str(), 24);
+    g.fontSmall = TTF_OpenFont(font.c_str(), 16);
     if (g.fontLarge == nullptr || g.fontSmall == nullptr) {
-        std::fprintf(stderr, "varkel: cannot open the font %s: %s\n", kFontPath, TTF_GetError());
+        std::fprintf(stderr, "varkel: cannot open the font %s: %s\n", font.c_str(), TTF_GetError());
         return false;
     }
 

@@ -13,5 +13,4 @@ bool loadAssets(AppContext& app);
 SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path);
 
 // Paths of the asset files, relative to the working directory.
-std::string imagePath(const std::string& file);      // "Assets/imgs/<file>"
-extern const char* const kFontPath;                  // "Assets/Calibri.ttf"
+std::string imagePath(const std::string& file);      // "<assets>/imgs/<file>"

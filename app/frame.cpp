@@ -10,6 +10,7 @@
 #include "app/layout.h"
 #include "app/pacing.h"
 #include "maps/map_library.h"
+#include "maps/paths.h"
 #include "maps/save_list.h"
 
 #include <SDL_image.h>
@@ -37,14 +38,15 @@ bool startUp(AppContext& app) {
         SDL_SetWindowResizable(app.window, SDL_TRUE);
         SDL_SetWindowMinimumSize(app.window, kStartWidth, kStartHeight);
         // The icon surface is kept for the life of the process.
-        SDL_Surface* icon = IMG_Load("Assets/icon.png");
+        const std::string iconPath = joinPath(gameDirectories.assets, "icon.png");
+        SDL_Surface* icon = IMG_Load(iconPath.c_str());
         if (icon != nullptr) SDL_SetWindowIcon(app.window, icon);
-        else std::fprintf(stderr, "varkel: missing picture Assets/icon.png\n");
+        else std::fprintf(stderr, "varkel: missing picture %s\n", iconPath.c_str());
     }
 
     if (!loadAssets(app)) {
-        const std::string message = std::string("Nie można otworzyć czcionki ") + kFontPath +
-                                    ".\nCannot open the font " + kFontPath + ".";
+        const std::string message = "Nie można otworzyć czcionki " + fontPath() +
+                                    ".\nCannot open the font " + fontPath() + ".";
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "varkel.", message.c_str(), app.window);
         std::exit(1);
     }

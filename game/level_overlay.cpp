@@ -92,7 +92,7 @@ void leaveLevel(const GameMap& map) {
 // Another training map of the trained difficulty level, from "Maps" read again. Returns false
 // when the library holds no map of that level at all.
 bool pickAnotherTrainingMap() {
-    loadMapLibrary(kMapsDir);
+    loadMapLibrary(gameDirectories.maps);
     const int32_t pick = pickTrainingMap(game.gameMode);
     if (pick == -1) return false;
     mapLibrary.lastRandomIndex = pick;

@@ -44,6 +44,57 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
+GameDirectories gameDirectories;
+
+bool holdsGameData(const std::string& directory) {
+    return isRegularFile(joinPath(joinPath(directory, kAssetsDir), kFontFile));
+}
+
+DirectoryChoice chooseGameDirectories(const StartLocations& where) {
+    DirectoryChoice choice;
+    if (!where.executableDir.empty() && !where.installedDataFromExecutable.empty()) {
+        const std::string data =
+            (fs::path(where.executableDir) / where.installedDataFromExecutable).lexically_normal().string();
+        if (holdsGameData(data)) {
+            GameDirectories& dirs = choice.directories;
+            dirs.installed = true;
+            dirs.assets = joinPath(data, kAssetsDir);
+            dirs.maps = joinPath(data, kMapsDir);
+            dirs.shippedUserMaps = joinPath(data, kUserMapsDir);
+            // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+            std::string base;
+            if (!where.xdgDataHome.empty() && where.xdgDataHome.front() == '/') {
+                base = where.xdgDataHome;
+            } else if (!where.home.empty() && where.home.front() == '/') {
+                base = joinPath(where.home, ".local/share");
+            } else {
+                choice.problem = "no home directory: neither $XDG_DATA_HOME nor $HOME is an absolute path";
+                base = "/nonexistent";
+            }
+            dirs.playerFiles = joinPath(base, "varkel");
+            dirs.userMaps = joinPath(dirs.playerFiles, kUserMapsDir);
+            dirs.saves = joinPath(dirs.playerFiles, kSavesDir);
+            dirs.deletedUserMaps = joinPath(dirs.playerFiles, kDeletedUserMapsDir);
+            return choice;
+        }
+    }
+    if (holdsGameData(where.workingDir.empty() ? "." : where.workingDir)) return choice;
+    fs::path dir = fs::path(where.executableDir).lexically_normal();
+    if (!dir.has_filename()) dir = dir.parent_path();   // "/usr/bin/" is "/usr/bin"
+    while (!dir.empty()) {
+        if (holdsGameData(dir.string())) {
+            choice.enter = dir.string();
+            return choice;
+        }
+        const fs::path parent = dir.parent_path();
+        if (parent == dir) break;
+        dir = parent;
+    }
+    return choice;
+}
+
+std::string fontPath() { return joinPath(gameDirectories.assets, kFontFile); }
+
 std::string joinPath(const std::string& directory, const std::string& fileName) {
     if (directory.empty()) return fileName;
     if (directory.back() == '/') return directory + fileName;

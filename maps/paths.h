@@ -6,10 +6,62 @@
 #include <string>
 #include <vector>
 
+// Names of the game's directories inside the directory that holds them.
 inline const std::string kMapsDir = "Maps";
 inline const std::string kUserMapsDir = "UserMaps";
 inline const std::string kSavesDir = "Saves";
 inline const std::string kAssetsDir = "Assets";
+inline const std::string kDeletedUserMapsDir = "DeletedUserMaps";
+// The file that shows a directory holds the game's data: every screen needs the font.
+inline const std::string kFontFile = "Calibri.ttf";
+
+// Where the game reads and writes, decided once at start. Portable (the initial value): the
+// names above, relative to the working directory, which is the directory holding the data.
+// Installed: read-only data under the installed data directory, the player's files under
+// $XDG_DATA_HOME/varkel. Nothing else builds these directories; screens ask for them here.
+struct GameDirectories {
+    bool installed = false;
+    std::string assets = kAssetsDir;
+    std::string maps = kMapsDir;
+    std::string userMaps = kUserMapsDir;
+    std::string saves = kSavesDir;
+    std::string deletedUserMaps = kDeletedUserMapsDir;
+    // Installed only: the shipped sample levels and template ("UserMaps" of the data).
+    std::string shippedUserMaps;
+    // Installed only: the directory holding the player's files.
+    std::string playerFiles;
+};
+extern GameDirectories gameDirectories;
+
+// What the start-up decision looks at. The data path is where the install layout puts the
+// data relative to the executable's directory (e.g. "../share/varkel").
+struct StartLocations {
+    std::string executableDir;
+    std::string workingDir;
+    std::string installedDataFromExecutable;
+    std::string xdgDataHome;   // the environment's values, empty when unset
+    std::string home;
+};
+
+struct DirectoryChoice {
+    GameDirectories directories;
+    // Portable: the directory to make the working directory (empty: stay where we are).
+    std::string enter;
+    // Why the choice cannot work (installed with no home directory), else empty.
+    std::string problem;
+};
+
+// True when the directory holds "Assets" with the font in it.
+bool holdsGameData(const std::string& directory);
+
+// Installed when the install layout's data directory, seen from the executable, holds the
+// game's data, whatever the working directory holds. Otherwise portable: the working
+// directory when it holds the data, else the executable's directory or the nearest parent
+// that does, else the working directory (the game then reports the missing font).
+DirectoryChoice chooseGameDirectories(const StartLocations& where);
+
+// Path of the font the game draws every text with.
+std::string fontPath();
 
 // The directory, a '/' and the file name.
 std::string joinPath(const std::string& directory, const std::string& fileName);

@@ -166,7 +166,7 @@ void SaveReader::finish(bool nameSeen) {
 }  // namespace
 
 std::string savePath(const std::string& name) {
-    return joinPath(kSavesDir, name + kSaveExtension);
+    return joinPath(gameDirectories.saves, name + kSaveExtension);
 }
 
 bool isPlainSaveName(const std::string& name) {
@@ -215,7 +215,7 @@ std::string saveGameText(const GameMap& map, bool restart, int32_t clock,
 bool writeSaveGame(const GameMap& map, bool restart, int32_t clock, const int32_t scores[20],
                    int32_t level, const std::string& name) {
     if (!isPlainSaveName(name)) return false;
-    if (!ensureDirectory(kSavesDir)) return false;
+    if (!ensureDirectory(gameDirectories.saves)) return false;
     return writeFileAtomically(savePath(name),
                                saveGameText(map, restart, clock, scores, level, name));
 }

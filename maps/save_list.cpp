@@ -24,12 +24,12 @@ bool endsWithSaveExtension(const std::string& name) {
 
 void loadSaveList() {
     std::vector<SaveGame> loaded;
-    for (const std::string& name : listDirectory(kSavesDir)) {
+    for (const std::string& name : listDirectory(gameDirectories.saves)) {
         // Only files the game could write back to the same place are saves: "<name>.sav" with
         // a plain name. Hidden files include a temporary left behind by an interrupted write.
         if (!endsWithSaveExtension(name)) continue;
         if (!isPlainSaveName(name.substr(0, name.size() - kSaveExtension.size()))) continue;
-        std::string path = joinPath(kSavesDir, name);
+        std::string path = joinPath(gameDirectories.saves, name);
         if (!isRegularFile(path)) continue;
 
         MapReadError error;

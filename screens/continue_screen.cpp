@@ -96,7 +96,7 @@ void continueScreenFrame(AppContext& app) {
             load.x = rowCentreX - 331 + 40 * save.level;
             load.y = tableTop + 62 + 40 * i;
             if (load.updateAndDraw(app)) {
-                loadMapLibrary(kMapsDir);
+                loadMapLibrary(gameDirectories.maps);
                 game.activeSaveIndex = i;
                 game.gameMode = Campaign;
                 mapLibrary.currentIndex = save.level;

@@ -37,7 +37,7 @@ void mainMenuScreenFrame(AppContext& app) {
         game.activeSaveIndex = -1;
         game.gameMode = Campaign;
         loadSaveList();
-        loadMapLibrary(kMapsDir);
+        loadMapLibrary(gameDirectories.maps);
         game.currentSaveName = newSaveName();
     }
 

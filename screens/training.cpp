@@ -41,7 +41,7 @@ void trainingScreenFrame(AppContext& app) {
     for (int32_t level = 1; level <= 3; ++level) {
         drawTextureCentred(app.renderer, game.difficultyImages[level], cx - 256 + 256 * (level - 1), cy, 1);
         if (game.trainingMapSlots[level - 1].updateAndDraw(app)) {
-            loadMapLibrary(kMapsDir);
+            loadMapLibrary(gameDirectories.maps);
             const int32_t pick = pickTrainingMap(level);
             // No map of this level in "Maps": the click does nothing and the screen stays.
             if (pick >= 0) {

@@ -25,15 +25,13 @@ constexpr int kCopyNumbers = 32768; // copies are numbered 0..32767
 // rather than looping for ever in a directory full of copies.
 constexpr int kCopyDraws = 1000;
 
-// Deleted levels go into a directory beside "UserMaps" named "Deleted" followed by the
-// library's directory name, created when missing. A failed move leaves the disk as it was.
+// Deleted levels go into the deleted-maps directory, created when missing. A failed move
+// leaves the disk as it was.
 bool moveToDeleted(const std::string& filePath) {
-    const std::string target = "Deleted" + filePath;
-    const size_t slash = target.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash);
-    const bool created = !directory.empty() && !fileExists(directory);
-    if (!directory.empty() && !ensureDirectory(directory)) return false;
-    if (moveFile(filePath, target)) return true;
+    const std::string& directory = gameDirectories.deletedUserMaps;
+    const bool created = !fileExists(directory);
+    if (!ensureDirectory(directory)) return false;
+    if (moveFile(filePath, joinPath(directory, lastPathComponent(filePath)))) return true;
     if (created) removeFile(directory);
     return false;
 }
@@ -124,7 +122,7 @@ void userMapsScreenFrame(AppContext& app) {
         game.gameMode = UserMap;
         game.fromEditor = false;
         game.cornerButton.y = 48;
-        loadMapLibrary(kUserMapsDir);
+        loadMapLibrary(gameDirectories.userMaps);
         loadSaveList();
 
         // A user-map game stored on leaving is resumed once; the listing puts its slot last.

@@ -2,6 +2,7 @@
 // their files on disk, and the one-time resume of a stored user-map game.
 #include "app/game_state.h"
 #include "maps/map_library.h"
+#include "maps/paths.h"
 #include "maps/save_list.h"
 #include "screens/map_preview.h"
 #include "tests/harness.h"
@@ -216,6 +217,29 @@ TEST_F(Browser, DeleteMovesTheLevelIntoDeletedUserMaps) {
     EXPECT_EQ(harness::readTextFile("DeletedUserMaps/b.map"), bContent);
     harness::runFrames(1);
     EXPECT_EQ(mapLibrary.count, 1);
+}
+
+// Installed, the player's directories are absolute paths elsewhere: the delete goes into
+// the player's deleted-maps directory, not into a name glued together from the level's path.
+TEST_F(Browser, DeleteIntoTheDeletedMapsDirectoryOfAnInstalledGame) {
+    const std::string player = fs::current_path().string() + "/home/varkel";
+    gameDirectories.installed = true;
+    gameDirectories.userMaps = player + "/UserMaps";
+    gameDirectories.deletedUserMaps = player + "/DeletedUserMaps";
+    fs::create_directories(player);
+    fs::rename("UserMaps", gameDirectories.userMaps);   // with the fixture's template
+    harness::writeTextFile(gameDirectories.userMaps + "/a.map", smallMap("a", 1, 1));
+    const std::string content = harness::readTextFile(gameDirectories.userMaps + "/a.map");
+    enter(UserMaps);
+    harness::runFrames(1);
+    ASSERT_EQ(mapLibrary.count, 2);
+
+    clickAction(1, 1);
+    EXPECT_FALSE(fs::exists(gameDirectories.userMaps + "/a.map"));
+    EXPECT_EQ(harness::readTextFile(player + "/DeletedUserMaps/a.map"), content);
+    // Nothing beside the working directory's levels.
+    EXPECT_FALSE(fs::exists("DeletedUserMaps"));
+    EXPECT_FALSE(fs::exists("Deleted"));
 }
 
 TEST_F(Browser, AFailedDeleteChangesNothing) {

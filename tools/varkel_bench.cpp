@@ -91,15 +91,22 @@ struct Options {
     std::string source;
 };
 
-std::string findSourceDir() {
+// The project directory: the data (Assets with the font) and the levels. The build directory
+// holds Assets too, but no levels, so it is passed over.
+bool isProjectDir(const fs::path& dir) {
     std::error_code error;
-    if (fs::is_directory("Assets", error)) return fs::current_path().string();
+    return holdsGameData(dir.string()) && fs::is_directory(dir / kMapsDir, error);
+}
+
+std::string findSourceDir() {
+    if (isProjectDir(fs::current_path())) return fs::current_path().string();
     char* base = SDL_GetBasePath();
     if (base == nullptr) return {};
-    fs::path dir = base;
+    fs::path dir = fs::path(base).lexically_normal();
     SDL_free(base);
+    if (!dir.has_filename()) dir = dir.parent_path();
     while (!dir.empty()) {
-        if (fs::is_directory(dir / "Assets", error)) return dir.string();
+        if (isProjectDir(dir)) return dir.string();
         const fs::path parent = dir.parent_path();
         if (parent == dir) break;
         dir = parent;
@@ -121,8 +128,8 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     if (options.source.empty()) options.source = findSourceDir();
-    if (options.source.empty() || !fs::is_directory(fs::path(options.source) / "Assets"))
-        die("no Assets directory found; give the project directory with --source");
+    if (options.source.empty() || !isProjectDir(options.source))
+        die("no project directory (Assets with the font, and Maps) found; give it with --source");
     options.source = fs::absolute(options.source).string();
     return options;
 }

@@ -1,0 +1,15 @@
+// The player's own files when the game is installed: a directory under the player's home,
+// whose "UserMaps" starts as a copy of the shipped sample levels and always holds a template
+// for new levels (the editor builds every new level from it).
+#pragma once
+
+#include "maps/paths.h"
+
+#include <string>
+
+// Makes the player's directories of an installed game ready: creates them, seeds "UserMaps"
+// from the shipped levels when it does not exist yet (so a sample the player deleted stays
+// deleted), and copies the shipped template back when no level of "UserMaps" is one.
+// Returns an empty text when the player's files can be kept, else what went wrong, naming
+// the directory. Portable directories are left as they are.
+std::string preparePlayerFiles(const GameDirectories& directories);
