@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need, when any is missing.
+# Installs the Debian packages the game, its tools, its tests and its Debian package need,
+# when any is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   fonts-crosextra-carlito
   libgtest-dev clang-14 libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev libxtst-dev
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -950,8 +950,9 @@ Image logoPicture() {
     return out;
 }
 
-// The window icon: a crate standing at the water's edge, 32 by 32 shown as 64 by 64.
-Image iconPicture() {
+// The icon: a crate standing at the water's edge, drawn at 32 by 32. The window shows it at
+// 64 by 64; the desktop gets it at the sizes whole-number scaling gives.
+Image iconArt() {
     using namespace pal;
     Image art(32, 32);
     const Image water = waterTile();
@@ -962,8 +963,10 @@ Image iconPicture() {
     blit(art, crate, 0, 0);
     art.hline(0, 31, 27, W3);
     art.fill(0, 28, 32, 4, W2);
-    return scaled(art, 2);
+    return art;
 }
+
+Image iconPicture() { return scaled(iconArt(), 2); }
 
 // The three difficulty pictures: drawn at scale 1 inside the map cards (whose inside is 216 by
 // 264 at 6x) and on the difficulty-up screen at (448, 360) and (832, 360). Art of 68 by 80
@@ -2050,9 +2053,21 @@ std::string generatorId(const char* argv0) {
 
 }  // namespace
 
+// The desktop's icon in the hicolor theme's layout under `dir`: <n>x<n>/apps/varkel.png.
+static int writeDesktopIcons(const char* dir) {
+    outRoot = dir;
+    for (int scale : {1, 2, 4, 8}) {
+        const std::string size = std::to_string(32 * scale);
+        savePng(scaled(iconArt(), scale), size + "x" + size + "/apps/varkel.png");
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return writeDesktopIcons(argv[2]);
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--stamp") == 0)) {
-        std::fprintf(stderr, "usage: gen-assets <outdir> [--stamp <file>]\n");
+        std::fprintf(stderr, "usage: gen-assets <outdir> [--stamp <file>]\n"
+                             "       gen-assets --icons <dir>\n");
         return 2;
     }
     outRoot = argv[1];
