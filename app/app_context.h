@@ -15,6 +15,7 @@ struct AppContext {
     bool rightDown = false;    // right mouse button held (no screen reads it)
     bool running = false;      // the loop continues while true
     bool resized = false;      // the sampled window size differs from the previous frame's
+    bool exposed = false;      // the window was exposed since the previous frame
     int32_t frames = 0;        // frame counter (no screen reads it)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

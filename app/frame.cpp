@@ -12,6 +12,7 @@
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/save_list.h"
+#include "ui/draw_record.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -56,7 +57,10 @@ bool startUp(AppContext& app) {
 
 void pollOneEvent(AppContext& app) {
     SDL_Event event;
-    if (SDL_PollEvent(&event) && event.type == SDL_QUIT) app.running = false;
+    app.exposed = false;
+    if (!SDL_PollEvent(&event)) return;
+    if (event.type == SDL_QUIT) app.running = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) app.exposed = true;
 }
 
 void sampleMouse(AppContext& app) {
@@ -77,14 +81,19 @@ void sampleWindowSize(AppContext& app) {
     }
 }
 
-void frameStep(AppContext& app) {
-    SDL_RenderClear(app.renderer);
+bool frameStep(AppContext& app) {
+    // The screen runs in full every frame; only its drawing is held back until it is known
+    // whether the window would show anything new.
+    beginFrameDrawing();
     if (app.resized) applyLayout(app);
     dispatchScene(app);
-    SDL_RenderPresent(app.renderer);
+    // An exposed or resized window may no longer show the last picture presented.
+    const bool presented = finishFrameDrawing(app.renderer, app.resized || app.exposed);
+    if (presented) SDL_RenderPresent(app.renderer);
     // Libraries replaced during the frame were still readable until now.
     releaseRetiredMaps();
     releaseRetiredSaves();
+    return presented;
 }
 
 void shutDown(AppContext& app) {
@@ -108,8 +117,8 @@ int runMainLoop() {
             app.frames += 1;
             sampleMouse(app);
             sampleWindowSize(app);
-            frameStep(app);
-            countFrame(stats, true);
+            const bool presented = frameStep(app);
+            countFrame(stats, presented);
             sleepTicks(ticksUntilNextFrame(pacer, SDL_GetPerformanceCounter()), ticksPerSecond);
         }
     }

@@ -13,9 +13,10 @@ void pollOneEvent(AppContext& app);
 void sampleMouse(AppContext& app);
 // Samples the window size; sets `resized` and the new size when it changed.
 void sampleWindowSize(AppContext& app);
-// Clear, layout when resized, dispatch the active screen, present, release what a load
-// replaced during the frame.
-void frameStep(AppContext& app);
+// Layout when resized, the active screen (its drawing recorded), then, when the picture differs
+// from the one presented last or the window was exposed or resized, clear, draw and present;
+// release what a load replaced during the frame. Returns true when the frame was presented.
+bool frameStep(AppContext& app);
 
 // The whole game: start-up, the loop paced to 60 frames a second, shutdown. Returns 0.
 int runMainLoop();

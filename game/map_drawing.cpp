@@ -8,6 +8,7 @@
 #include "maps/game_map.h"
 #include "maps/map_library.h"
 #include "ui/draw.h"
+#include "ui/draw_record.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -104,8 +105,7 @@ void drawPlayer(const AppContext& app, const GameMap& map, Point at) {
     const int row = std::min(game.lastStepPushed ? 0 : 1, sheet.rowCount - 1);
     const SDL_Rect source = {column * kTileSize, row * kTileSize, kTileSize, kTileSize};
     const SDL_Rect target = {at.x - kHalfTile, at.y - kHalfTile, kTileSize, kTileSize};
-    SDL_RenderCopyEx(app.renderer, sheet.texture, &source, &target, map.facing * 90.0, nullptr,
-                     SDL_FLIP_NONE);
+    drawCopyTurned(app.renderer, sheet.texture, source, target, map.facing * 90.0);
 }
 
 void drawDarkness(const AppContext& app, Point player) {

@@ -10,6 +10,7 @@
 #include "maps/save_list.h"
 #include "screens/map_preview.h"
 #include "ui/draw.h"
+#include "ui/draw_record.h"
 #include "ui/text.h"
 
 #include <cstdlib>
@@ -106,14 +107,10 @@ void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int
             }
         }
     }
-    for (int p = 0; p < 4; ++p) {
-        if (squares[p].empty()) continue;
-        const SDL_Color& c = paints[p].colour;
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRects(renderer, squares[p].data(), static_cast<int>(squares[p].size()));
-    }
-    // The window is cleared with the draw colour.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    for (int p = 0; p < 4; ++p)
+        drawFills(renderer, paints[p].colour, mode, squares[p].data(), static_cast<int>(squares[p].size()));
 }
 
 void userMapsScreenFrame(AppContext& app) {

@@ -22,6 +22,7 @@ AppContext context;
 int scriptedMouseX = 0;
 int scriptedMouseY = 0;
 bool scriptedLeftDown = false;
+int presentedCount = 0;
 }  // namespace
 
 std::string sourceDir() { return VARKEL_SOURCE_DIR; }
@@ -64,9 +65,11 @@ void runFrames(int n) {
         context.leftDown = scriptedLeftDown;
         context.rightDown = false;
         sampleWindowSize(context);
-        frameStep(context);
+        if (frameStep(context)) presentedCount += 1;
     }
 }
+
+int presentedFrames() { return presentedCount; }
 
 void setMouse(int x, int y, bool leftDown) {
     scriptedMouseX = x;

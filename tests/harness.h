@@ -24,6 +24,9 @@ AppContext& start();
 
 // Runs n whole frames through the main loop's frame step, with the scripted input.
 void runFrames(int n = 1);
+// How many of the frames run so far were drawn and presented (a frame that would show
+// nothing new is not).
+int presentedFrames();
 
 // Scripted input, taken by the next frames.
 void setMouse(int x, int y, bool leftDown = false);

@@ -19,6 +19,7 @@
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/save_game.h"
+#include "ui/draw_record.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -505,6 +506,9 @@ int main(int argc, char** argv) {
     useScriptedKeys(true);
     clearScriptedKeys();
     if (!startUp(app) || app.renderer == nullptr) die("SDL could not start");
+    // What a frame costs when it is drawn: the game skips frames that would show nothing new,
+    // which would leave the untouched screens measuring next to nothing.
+    drawEveryFrame(true);
     timedFrame(Input{});
     const double startupMs = beforeMain + (nowMs(CLOCK_MONOTONIC) - mainEntered);
     if (app.width != kWidth || app.height != kHeight) die("the window is not 1280x720");

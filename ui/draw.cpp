@@ -1,6 +1,8 @@
 // Drawing helpers: textures centred at a scale or stretched, and window fractions.
 #include "ui/draw.h"
 
+#include "ui/draw_record.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -85,7 +87,7 @@ SDL_Texture* solidCopy(SDL_Renderer* renderer, SDL_Texture* texture, TextureNote
     if (solid == nullptr) return nullptr;
     const std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), pixel);
     if (SDL_UpdateTexture(solid, nullptr, pixels.data(), w * 4) != 0) {
-        SDL_DestroyTexture(solid);
+        destroyTexture(solid);
         return nullptr;
     }
     notes.solidCopies.push_back({w, h, solid});
@@ -118,20 +120,10 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
         SDL_Texture* solid = solidCopy(renderer, texture, *notes, dst.w, dst.h);
         if (solid == nullptr) return false;
         SDL_SetTextureBlendMode(solid, mode);
-        SDL_RenderCopy(renderer, solid, nullptr, &dst);
+        drawCopy(renderer, solid, nullptr, dst);
         return true;
     }
-
-    SDL_BlendMode oldMode = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRenderDrawBlendMode(renderer, &oldMode);
-    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-    SDL_SetRenderDrawBlendMode(renderer, mode);
-    const SDL_Color& c = notes->colour;
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer, &clipped);
-    SDL_SetRenderDrawColor(renderer, r, g, b, a);
-    SDL_SetRenderDrawBlendMode(renderer, oldMode);
+    drawFill(renderer, notes->colour, mode, clipped);
     return true;
 }
 
@@ -185,7 +177,7 @@ SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
         SDL_SetRenderTarget(renderer, target);
     }
     if (!made) {
-        SDL_DestroyTexture(copy);
+        destroyTexture(copy);
         return nullptr;
     }
     SDL_SetTextureBlendMode(copy, mode);
@@ -205,14 +197,14 @@ void drawTextureCentred(SDL_Renderer* renderer, SDL_Texture* texture, int cx, in
     const int h = size.y * scale;
     const SDL_Rect dst = {cx - w / 2, cy - h / 2, w, h};
     SDL_Texture* scaled = scale >= 2 ? keptScaledCopy(renderer, texture, scale) : nullptr;
-    SDL_RenderCopy(renderer, scaled != nullptr ? scaled : texture, nullptr, &dst);
+    drawCopy(renderer, scaled != nullptr ? scaled : texture, nullptr, dst);
 }
 
 void drawTextureStretched(SDL_Renderer* renderer, SDL_Texture* texture, int cx, int cy, int w, int h) {
     if (texture == nullptr) return;
     const SDL_Rect dst = {cx - w / 2, cy - h / 2, w, h};
     if (drawAsSinglePixel(renderer, texture, dst)) return;
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    drawCopy(renderer, texture, nullptr, dst);
 }
 
 int windowFraction(int v, float f) {

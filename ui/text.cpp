@@ -7,6 +7,7 @@
 #include "ui/text.h"
 
 #include "ui/draw.h"
+#include "ui/draw_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,7 +76,7 @@ void dropStaleTexts(int32_t frame) {
     for (auto it = cache.texts.begin(); it != cache.texts.end();) {
         const int64_t age = int64_t{frame} - it->second.lastFrame;
         if (age > kKeepFrames || age < 0) {
-            SDL_DestroyTexture(it->second.rendered.texture);
+            destroyTexture(it->second.rendered.texture);
             it = cache.texts.erase(it);
         } else {
             ++it;
@@ -88,7 +89,7 @@ void dropLeastRecentText() {
     for (auto it = cache.texts.begin(); it != cache.texts.end(); ++it)
         if (it->second.lastUse < oldest->second.lastUse) oldest = it;
     if (oldest == cache.texts.end()) return;
-    SDL_DestroyTexture(oldest->second.rendered.texture);
+    destroyTexture(oldest->second.rendered.texture);
     cache.texts.erase(oldest);
 }
 
@@ -115,7 +116,7 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
         if (scale >= 2) {
             // Without a magnified copy the texture is stretched each time, as before.
             if (SDL_Texture* magnified = makeScaledCopy(app.renderer, rendered.texture, scale)) {
-                SDL_DestroyTexture(rendered.texture);
+                destroyTexture(rendered.texture);
                 rendered.texture = magnified;
             }
         }
@@ -139,8 +140,8 @@ void drawText(const AppContext& app, TTF_Font* font, const std::string& text, in
     if (centred == 1) x -= w / 2;
     const SDL_Rect backRect = {x, y, w, h};
     const SDL_Rect frontRect = {x + scale, y + scale, w, h};
-    SDL_RenderCopy(app.renderer, back.texture, nullptr, &backRect);
-    SDL_RenderCopy(app.renderer, front.texture, nullptr, &frontRect);
+    drawCopy(app.renderer, back.texture, nullptr, backRect);
+    drawCopy(app.renderer, front.texture, nullptr, frontRect);
 }
 
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
@@ -150,7 +151,7 @@ void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& tex
     if (rendered.texture == nullptr) return;
     if (centred == 1) x -= rendered.w / 2;
     const SDL_Rect rect = {x, y, rendered.w, rendered.h};
-    SDL_RenderCopy(app.renderer, rendered.texture, nullptr, &rect);
+    drawCopy(app.renderer, rendered.texture, nullptr, rect);
 }
 
 size_t keptTextCount() { return cache.texts.size(); }

@@ -1,0 +1,315 @@
+// Frames that would show nothing new are neither drawn nor presented. These tests check that
+// the window then still shows what drawing every frame shows: the same tour through every
+// screen (hover and pressed looks, tooltips, the editor's messages, a level with its clock, a
+// card, a resized window) is played by two processes, one drawing every frame and one skipping,
+// and the pictures the two windows hold after each frame must be the same. Also checked: what
+// makes a recorded frame differ from the last one presented, one change at a time.
+#include "tests/harness.h"
+
+#include "app/game_state.h"
+#include "ui/draw_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+uint64_t hashOf(const std::vector<uint32_t>& pixels) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t p : pixels) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+// Runs frames with scripted input and notes, after each, a hash of what the window shows.
+struct Tour {
+    std::vector<uint64_t> hashes;
+    std::vector<std::string> labels;   // the step each frame belongs to
+    std::string failure;               // the first place where the tour went astray
+
+    void run(int frames, const std::string& label) {
+        for (int i = 0; i < frames; ++i) {
+            harness::runFrames(1);
+            hashes.push_back(hashOf(harness::readPixels()));
+            labels.push_back(label);
+        }
+    }
+    void at(int x, int y, bool down, int frames, const std::string& label) {
+        harness::setMouse(x, y, down);
+        run(frames, label);
+    }
+    // Hover, press and release over two frames each, so that every look is shown.
+    void click(const Button& button, const std::string& label) {
+        const int x = button.x, y = button.y;
+        at(x, y, false, 2, label + ": hover");
+        at(x, y, true, 2, label + ": pressed");
+        at(x, y, false, 2, label + ": released");
+    }
+    void rest(int frames, const std::string& label) { at(4, 4, false, frames, label); }
+    void expectScene(int scene, const std::string& where) {
+        if (failure.empty() && game.currentScene != scene)
+            failure = where + ": screen " + std::to_string(game.currentScene) + ", expected " + std::to_string(scene);
+    }
+};
+
+// Every screen, every kind of look. Written so that both processes take the same path:
+// positions are read from the buttons the game placed.
+void playTour(Tour& tour) {
+    tour.rest(5, "main menu");
+    const Button* menu[4] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton};
+    for (const Button* button : menu) {
+        tour.at(button->x, button->y, false, 2, "main menu: hover");
+        tour.at(button->x, button->y, true, 2, "main menu: pressed");
+        // Released away from the button: no click, back to idle.
+        tour.at(4, 4, true, 2, "main menu: pressed elsewhere");
+        tour.rest(2, "main menu");
+    }
+
+    // A campaign: the title card, steps with the clock running, the pause card, leaving.
+    tour.click(game.newgameButton, "new game");
+    tour.expectScene(Game, "after the new-game button");
+    tour.rest(185, "title card");
+    const SDL_Scancode keys[4] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+    for (SDL_Scancode key : keys) {
+        harness::holdKey(key);
+        tour.run(3, "level: key held");
+        harness::releaseAllKeys();
+        tour.run(40, "level: step and clock");
+    }
+    tour.click(game.pauseButton, "pause button");
+    tour.rest(40, "pause card");
+    for (const Button& button : game.finishedButtons) tour.at(button.x, button.y, false, 2, "pause card: hover");
+    tour.click(game.overlayCornerButton, "resume");
+    tour.rest(10, "level again");
+    tour.click(game.cornerButton, "leave the level");
+    tour.expectScene(MainMenu, "after leaving the level");
+    tour.rest(5, "main menu");
+
+    // The continue screen, with the campaign just left in its table.
+    tour.click(game.continueButton, "continue");
+    tour.expectScene(Continue, "after the continue button");
+    tour.rest(10, "continue screen");
+    tour.click(game.cornerButton, "back from continue");
+
+    // Training.
+    tour.click(game.trainingButton, "training");
+    tour.expectScene(Training, "after the training button");
+    tour.rest(5, "training screen");
+    for (const Button& card : game.trainingMapSlots) tour.at(card.x, card.y, false, 3, "training: hover a card");
+    tour.click(game.cornerButton, "back from training");
+
+    // The user maps browser: cards, their actions, the pages.
+    tour.click(game.usermapsButton, "user maps");
+    tour.expectScene(UserMaps, "after the user maps button");
+    tour.rest(5, "browser");
+    const Button& card = game.userMapSlots[1];
+    tour.at(card.x, card.y, false, 5, "browser: hover a card");
+    for (const Button& action : game.userMapActions) tour.at(action.x, action.y, false, 2, "browser: hover an action");
+    tour.click(game.nextMapButton, "next page");
+    tour.rest(5, "browser: next page");
+    tour.click(game.prevMapButton, "previous page");
+    tour.rest(5, "browser: first page");
+
+    // The editor: tooltips of every button, a message that shows for 299 frames, painting.
+    tour.at(card.x, card.y, false, 5, "browser: hover a card");
+    tour.click(game.userMapActions[0], "edit");
+    tour.expectScene(Editor, "after the edit action");
+    tour.rest(5, "editor");
+    for (const Button& button : game.editorTileButtons) tour.at(button.x, button.y, false, 2, "editor: tile tooltip");
+    for (const Button& button : game.editorActionButtons) tour.at(button.x, button.y, false, 2, "editor: action tooltip");
+    tour.click(game.editorTileButtons[1], "editor: choose a tile");
+    tour.at(game.editorActionButtons[0].x, game.editorActionButtons[0].y, true, 2, "editor: save pressed");
+    tour.rest(310, "editor: message shown and gone");
+    tour.at(640, 360, true, 3, "editor: painting");
+    tour.rest(5, "editor");
+    tour.click(game.cornerButton, "back from the editor");
+    tour.expectScene(UserMaps, "after leaving the editor");
+
+    // A user map in play: its clock counts from the first step; the save prompt on leaving.
+    tour.at(card.x, card.y, false, 5, "browser: hover a card");
+    tour.click(game.userMapActions[2], "play");
+    tour.expectScene(Game, "after the play action");
+    for (SDL_Scancode key : keys) {
+        harness::holdKey(key);
+        tour.run(3, "user map: key held");
+        harness::releaseAllKeys();
+        tour.run(20, "user map: step and clock");
+    }
+    tour.click(game.cornerButton, "leave the user map");
+    tour.rest(30, "save prompt");
+
+    // A resized window is drawn anew even where nothing else changed.
+    harness::resizeWindow(1400, 800);
+    tour.rest(5, "resized");
+    harness::resizeWindow(1280, 720);
+    tour.rest(5, "resized back");
+}
+
+// Plays the tour in a fresh working directory with the project's levels; the same random
+// numbers in both processes.
+Tour playFreshTour(bool drawAlways) {
+    harness::enterTempWorkDir(true);
+    harness::start();
+    std::srand(1);
+    drawEveryFrame(drawAlways);
+    Tour tour;
+    playTour(tour);
+    return tour;
+}
+
+TEST(SkippedFrames, TheWindowShowsWhatDrawingEveryFrameShowsOnEveryScreen) {
+    // The reference runs in a child process started before SDL, so that both start alike.
+    char hashFile[] = "/tmp/varkel-reference-XXXXXX";
+    const int fd = mkstemp(hashFile);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const Tour reference = playFreshTour(true);
+        std::ofstream out(hashFile, std::ios::binary | std::ios::trunc);
+        for (uint64_t h : reference.hashes) out << h << '\n';
+        out.close();
+        _exit(out && reference.failure.empty() ? 0 : 1);
+    }
+
+    const Tour skipping = playFreshTour(false);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reference tour failed";
+    ASSERT_EQ(skipping.failure, "");
+
+    std::vector<uint64_t> reference;
+    std::ifstream in(hashFile);
+    for (uint64_t h = 0; in >> h;) reference.push_back(h);
+    std::remove(hashFile);
+    ASSERT_EQ(reference.size(), skipping.hashes.size());
+
+    size_t different = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        if (reference[i] == skipping.hashes[i]) continue;
+        if (different == 0)
+            ADD_FAILURE() << "frame " << i << " (" << skipping.labels[i] << ") differs from drawing every frame";
+        ++different;
+    }
+    EXPECT_EQ(different, 0u);
+
+    // The tour is mostly still pictures: most frames must have been skipped, and the ones
+    // that changed drawn.
+    const int frames = static_cast<int>(skipping.hashes.size());
+    EXPECT_LT(harness::presentedFrames(), frames / 2) << "of " << frames << " frames";
+    size_t changes = 0;
+    for (size_t i = 1; i < reference.size(); ++i) changes += reference[i] != reference[i - 1];
+    EXPECT_GE(static_cast<size_t>(harness::presentedFrames()), changes);
+}
+
+// A frame recorded by hand: one picture copied, one rectangle filled.
+struct Scene {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect target = {100, 100, 64, 64};
+    SDL_Color fill = {10, 200, 30, 128};
+    SDL_Rect fillRect = {300, 300, 50, 40};
+    int fills = 1;
+    double angle = 0.0;
+};
+
+SDL_Texture* plainTexture(SDL_Renderer* renderer, uint32_t colour) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    if (texture == nullptr) return nullptr;
+    const std::vector<uint32_t> pixels(64, colour);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 8 * 4);
+    return texture;
+}
+
+bool drawScene(SDL_Renderer* renderer, const Scene& scene, bool windowDisturbed = false) {
+    beginFrameDrawing();
+    const SDL_Rect source = {0, 0, 8, 8};
+    if (scene.angle != 0.0) drawCopyTurned(renderer, scene.texture, source, scene.target, scene.angle);
+    else drawCopy(renderer, scene.texture, nullptr, scene.target);
+    for (int i = 0; i < scene.fills; ++i) drawFill(renderer, scene.fill, SDL_BLENDMODE_BLEND, scene.fillRect);
+    return finishFrameDrawing(renderer, windowDisturbed);
+}
+
+TEST(SkippedFrames, EveryChangeOfARecordedOperationIsDrawn) {
+    harness::enterTempWorkDir(false);
+    AppContext& app = harness::start();
+    SDL_Renderer* renderer = app.renderer;
+    ASSERT_NE(renderer, nullptr);
+    // Two textures alike in everything but their pixels.
+    SDL_Texture* first = plainTexture(renderer, 0xFF2040C0u);
+    SDL_Texture* second = plainTexture(renderer, 0xFFC04020u);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    struct Case {
+        const char* change;
+        void (*apply)(Scene&, SDL_Texture* second);
+    };
+    const Case cases[] = {
+        {"another texture", [](Scene& s, SDL_Texture* t) { s.texture = t; }},
+        {"moved by a pixel", [](Scene& s, SDL_Texture*) { s.target.x += 1; }},
+        {"one pixel larger", [](Scene& s, SDL_Texture*) { s.target.h += 1; }},
+        {"turned", [](Scene& s, SDL_Texture*) { s.angle = 90.0; }},
+        {"fill colour", [](Scene& s, SDL_Texture*) { s.fill.a = 129; }},
+        {"fill place", [](Scene& s, SDL_Texture*) { s.fillRect.y -= 1; }},
+        {"one more fill", [](Scene& s, SDL_Texture*) { s.fills = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene scene;
+        scene.texture = first;
+        drawScene(renderer, scene, true);
+        EXPECT_FALSE(drawScene(renderer, scene)) << "the same frame again";
+        c.apply(scene, second);
+        EXPECT_TRUE(drawScene(renderer, scene));
+        EXPECT_FALSE(drawScene(renderer, scene)) << "the changed frame again";
+    }
+
+    Scene scene;
+    scene.texture = first;
+    drawScene(renderer, scene, true);
+    EXPECT_TRUE(drawScene(renderer, scene, true)) << "an exposed or resized window";
+
+    // The texture's own state decides its pixels as much as its place does.
+    SDL_SetTextureAlphaMod(first, 128);
+    EXPECT_TRUE(drawScene(renderer, scene)) << "alpha modulation";
+    SDL_SetTextureAlphaMod(first, 255);
+    EXPECT_TRUE(drawScene(renderer, scene));
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(first, &mode);
+    SDL_SetTextureBlendMode(first, mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    EXPECT_TRUE(drawScene(renderer, scene)) << "blend mode";
+    SDL_SetTextureBlendMode(first, mode);
+    EXPECT_TRUE(drawScene(renderer, scene));
+
+    // A texture destroyed may leave its address to a new texture with other pixels.
+    SDL_Texture* scratch = plainTexture(renderer, 0);
+    ASSERT_NE(scratch, nullptr);
+    destroyTexture(scratch);
+    EXPECT_TRUE(drawScene(renderer, scene)) << "a texture was destroyed";
+    EXPECT_FALSE(drawScene(renderer, scene));
+}
+
+TEST(SkippedFrames, ATextureDestroyedDuringAFrameIsStillDrawnByIt) {
+    harness::enterTempWorkDir(false);
+    AppContext& app = harness::start();
+    SDL_Renderer* renderer = app.renderer;
+    SDL_Texture* texture = plainTexture(renderer, 0xFFFF0000u);
+    ASSERT_NE(texture, nullptr);
+    beginFrameDrawing();
+    drawCopy(renderer, texture, nullptr, SDL_Rect{10, 10, 20, 20});
+    destroyTexture(texture);   // the frame has yet to draw it (the sanitizer build would catch a use after free)
+    EXPECT_TRUE(finishFrameDrawing(renderer, false));
+    const SDL_Color pixel = harness::pixelAt(15, 15);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+}
+
+}  // namespace

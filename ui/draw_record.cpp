@@ -1,0 +1,203 @@
+// Drawing to the window at once or recorded for the frame, and the decision whether a frame
+// needs drawing at all (see draw_record.h).
+#include "ui/draw_record.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class DrawKind : uint8_t { Copy, CopyTurned, Fill };
+
+// One drawing call. Plain values only, so that two frames compare field by field.
+struct DrawOperation {
+    DrawKind kind = DrawKind::Copy;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the texture's, or the fill's
+    SDL_Color colour = {0, 0, 0, 0};          // the texture's colour and alpha modulation, or the fill colour
+    SDL_Texture* texture = nullptr;
+    bool wholeTexture = true;
+    SDL_Rect source = {0, 0, 0, 0};
+    SDL_Rect target = {0, 0, 0, 0};
+    double angle = 0.0;
+    uint32_t firstRect = 0;   // a fill's rectangles in the list's rectangle store
+    uint32_t rectCount = 0;
+};
+
+// A frame's drawing. The vectors keep their room from frame to frame: once the longest frame
+// has been seen, recording allocates nothing.
+struct DrawList {
+    std::vector<DrawOperation> operations;
+    std::vector<SDL_Rect> rects;
+    uint64_t textureEpoch = 0;   // textures destroyed before the frame began
+};
+
+bool recording = false;
+DrawList recorded;
+DrawList presented;
+bool havePresented = false;
+bool alwaysDraw = false;
+uint64_t texturesDestroyed = 0;
+std::vector<SDL_Texture*> destroyAfterFrame;
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool sameOperation(const DrawOperation& a, const DrawList& listA, const DrawOperation& b, const DrawList& listB) {
+    if (a.kind != b.kind || a.mode != b.mode || !sameColour(a.colour, b.colour) || a.texture != b.texture ||
+        a.wholeTexture != b.wholeTexture || !sameRect(a.target, b.target) || a.angle != b.angle ||
+        a.rectCount != b.rectCount)
+        return false;
+    if (!a.wholeTexture && !sameRect(a.source, b.source)) return false;
+    for (uint32_t i = 0; i < a.rectCount; ++i)
+        if (!sameRect(listA.rects[a.firstRect + i], listB.rects[b.firstRect + i])) return false;
+    return true;
+}
+
+bool sameDrawing(const DrawList& a, const DrawList& b) {
+    if (a.textureEpoch != b.textureEpoch || a.operations.size() != b.operations.size()) return false;
+    for (size_t i = 0; i < a.operations.size(); ++i)
+        if (!sameOperation(a.operations[i], a, b.operations[i], b)) return false;
+    return true;
+}
+
+// A texture copy as the record holds it: the texture's own state at the time of the call.
+DrawOperation copyOperation(SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target) {
+    DrawOperation op;
+    op.kind = DrawKind::Copy;
+    op.texture = texture;
+    op.target = target;
+    op.wholeTexture = source == nullptr;
+    if (source != nullptr) op.source = *source;
+    SDL_GetTextureBlendMode(texture, &op.mode);
+    SDL_GetTextureColorMod(texture, &op.colour.r, &op.colour.g, &op.colour.b);
+    SDL_GetTextureAlphaMod(texture, &op.colour.a);
+    return op;
+}
+
+// The one place where the game's pictures reach the window.
+void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
+    switch (op.kind) {
+        case DrawKind::Copy:
+        case DrawKind::CopyTurned: {
+            // A recorded copy is drawn with the texture's state of its time, which the texture
+            // holds again afterwards.
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_Color now = {0, 0, 0, 0};
+            SDL_GetTextureBlendMode(op.texture, &mode);
+            SDL_GetTextureColorMod(op.texture, &now.r, &now.g, &now.b);
+            SDL_GetTextureAlphaMod(op.texture, &now.a);
+            const bool restate = mode != op.mode || !sameColour(now, op.colour);
+            if (restate) {
+                SDL_SetTextureBlendMode(op.texture, op.mode);
+                SDL_SetTextureColorMod(op.texture, op.colour.r, op.colour.g, op.colour.b);
+                SDL_SetTextureAlphaMod(op.texture, op.colour.a);
+            }
+            const SDL_Rect* source = op.wholeTexture ? nullptr : &op.source;
+            if (op.kind == DrawKind::Copy) SDL_RenderCopy(renderer, op.texture, source, &op.target);
+            else SDL_RenderCopyEx(renderer, op.texture, source, &op.target, op.angle, nullptr, SDL_FLIP_NONE);
+            if (restate) {
+                SDL_SetTextureBlendMode(op.texture, mode);
+                SDL_SetTextureColorMod(op.texture, now.r, now.g, now.b);
+                SDL_SetTextureAlphaMod(op.texture, now.a);
+            }
+            break;
+        }
+        case DrawKind::Fill: {
+            SDL_BlendMode oldMode = SDL_BLENDMODE_NONE;
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRenderDrawBlendMode(renderer, &oldMode);
+            SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+            SDL_SetRenderDrawBlendMode(renderer, op.mode);
+            SDL_SetRenderDrawColor(renderer, op.colour.r, op.colour.g, op.colour.b, op.colour.a);
+            SDL_RenderFillRects(renderer, rects, static_cast<int>(op.rectCount));
+            SDL_SetRenderDrawColor(renderer, r, g, b, a);
+            SDL_SetRenderDrawBlendMode(renderer, oldMode);
+            break;
+        }
+    }
+}
+
+void submit(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
+    if (renderer == nullptr) return;
+    if (!recording) {
+        execute(renderer, op, rects);
+        return;
+    }
+    DrawOperation kept = op;
+    if (op.kind == DrawKind::Fill) {
+        kept.firstRect = static_cast<uint32_t>(recorded.rects.size());
+        recorded.rects.insert(recorded.rects.end(), rects, rects + op.rectCount);
+    }
+    recorded.operations.push_back(kept);
+}
+
+}  // namespace
+
+void drawCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target) {
+    if (texture == nullptr) return;
+    submit(renderer, copyOperation(texture, source, target), nullptr);
+}
+
+void drawCopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
+                    double angle) {
+    if (texture == nullptr) return;
+    DrawOperation op = copyOperation(texture, &source, target);
+    op.kind = DrawKind::CopyTurned;
+    op.angle = angle;
+    submit(renderer, op, nullptr);
+}
+
+void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect* rects, int count) {
+    if (rects == nullptr || count <= 0) return;
+    DrawOperation op;
+    op.kind = DrawKind::Fill;
+    op.mode = mode;
+    op.colour = colour;
+    op.rectCount = static_cast<uint32_t>(count);
+    submit(renderer, op, rects);
+}
+
+void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect) {
+    drawFills(renderer, colour, mode, &rect, 1);
+}
+
+void destroyTexture(SDL_Texture* texture) {
+    if (texture == nullptr) return;
+    texturesDestroyed += 1;
+    if (recording) destroyAfterFrame.push_back(texture);
+    else SDL_DestroyTexture(texture);
+}
+
+void beginFrameDrawing() {
+    recorded.operations.clear();
+    recorded.rects.clear();
+    // Taken at the start: a texture destroyed during this frame lives until its end, so only
+    // the next frame can meet a new texture at its address, and that frame's count differs.
+    recorded.textureEpoch = texturesDestroyed;
+    recording = true;
+}
+
+bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
+    recording = false;
+    const bool draw = renderer != nullptr && (!havePresented || windowDisturbed || alwaysDraw || !sameDrawing(recorded, presented));
+    if (draw) {
+        SDL_RenderClear(renderer);
+        for (const DrawOperation& op : recorded.operations)
+            execute(renderer, op, op.kind == DrawKind::Fill ? recorded.rects.data() + op.firstRect : nullptr);
+        // The drawn list becomes the presented one; the old one's room is reused next frame.
+        std::swap(recorded, presented);
+        havePresented = true;
+    }
+    for (SDL_Texture* texture : destroyAfterFrame) SDL_DestroyTexture(texture);
+    destroyAfterFrame.clear();
+    return draw;
+}
+
+void drawEveryFrame(bool always) { alwaysDraw = always; }
+
+void forgetPresentedFrame() { havePresented = false; }

@@ -1,0 +1,51 @@
+// The one way the game draws to the window, and the record of it that lets a frame that
+// changes nothing skip drawing and presenting.
+//
+// Every drawing call of the game (a texture copied, a texture copied turned, one or many
+// rectangles filled) goes through the functions below. Outside a frame they draw at once.
+// During a frame they append a plain record to a list instead; at the frame's end the list is
+// compared with the list of the last frame that was presented: when both are the same and the
+// window lost nothing (neither exposed nor resized), the window already shows this very
+// picture, and nothing is drawn or presented. Otherwise the list is drawn, operation by
+// operation, through the same calls that draw at once outside a frame.
+//
+// A record holds all that decides the pixels of its operation: the texture and its blend mode,
+// colour and alpha modulation at the time of the call, the rectangles, the angle, the fill
+// colour and blend mode. A texture's pixels are fixed once it has been drawn; a texture
+// destroyed (and perhaps another made at its address) is announced through destroyTexture,
+// after which the next frame is drawn in any case.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+// Copies a texture (or the `source` part of it; nullptr for all of it) to `target`.
+void drawCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target);
+// The same turned clockwise by `angle` degrees about the target's centre.
+void drawCopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
+                    double angle);
+// Fills rectangles with a colour and blend mode; the renderer's draw colour and blend mode are
+// as before afterwards.
+void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect);
+void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect* rects, int count);
+
+// Destroys a texture the game made, so that no recorded frame is taken for unchanged because
+// a new texture came to stand at the same address. During a frame the texture lives on until
+// the frame has been drawn, since the frame's records may still name it.
+void destroyTexture(SDL_Texture* texture);
+
+// The frame: from beginFrameDrawing on, drawing is recorded; finishFrameDrawing ends the
+// recording and, when the picture differs from the one presented last, or `windowDisturbed`
+// (the window was exposed or resized, so it may no longer show that picture), or nothing has
+// been presented yet, clears the window and draws the list. Returns true when it drew: the
+// caller then presents.
+void beginFrameDrawing();
+bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed);
+
+// With true, every frame is drawn and presented whether it changed or not: the reference for
+// tests, and the benchmark that measures what drawing costs.
+void drawEveryFrame(bool always);
+
+// Forgets the presented picture, so that the next frame is drawn in any case (for a new
+// renderer, or a test that drew into the window outside a frame).
+void forgetPresentedFrame();
