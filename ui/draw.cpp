@@ -133,7 +133,7 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
 // be drawn from a kept magnified copy with the very pixels of a stretched copy.
 SDL_Texture* keptScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale) {
     TextureNotes* notes = notesOf(texture);
-    if (notes == nullptr || !notes->sharpEdges) return nullptr;
+    if (notes == nullptr || !notes->sharpEdges || !keepsMagnifiedCopies(renderer)) return nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     if (!plainlyBlended(texture, &mode)) return nullptr;
 
@@ -156,6 +156,19 @@ SDL_Texture* keptScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
 }
 
 }  // namespace
+
+bool keepsMagnifiedCopies(SDL_Renderer* renderer) {
+    // Asked once per renderer: the answer is read on every magnified drawing.
+    static SDL_Renderer* asked = nullptr;
+    static bool keeps = false;
+    if (renderer != asked) {
+        SDL_RendererInfo info;
+        keeps = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        asked = renderer;
+    }
+    return keeps;
+}
 
 SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale) {
     if (renderer == nullptr || texture == nullptr || scale < 1 || !SDL_RenderTargetSupported(renderer)) return nullptr;

@@ -29,6 +29,11 @@ bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour);
 // magnification: the same pixels as stretching it every time, at a fraction of the cost.
 void noteSharpEdges(SDL_Texture* texture);
 
+// Whether magnified copies are kept for this renderer: only where stretching costs the CPU (the
+// software renderer). A renderer on a graphics driver samples a stretched texture as cheaply as
+// an unstretched one, and a copy would only take scale x scale times the picture's memory.
+bool keepsMagnifiedCopies(SDL_Renderer* renderer);
+
 // A new texture holding `texture` at `scale` times its size, sampled as a stretched copy
 // samples it, with the same blend mode; nullptr when the renderer cannot make one.
 SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale);

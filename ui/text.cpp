@@ -113,7 +113,7 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
     if (found == cache.texts.end()) {
         RenderedText rendered = renderText(app.renderer, font, text, colour);
         if (rendered.texture == nullptr) return rendered;
-        if (scale >= 2) {
+        if (scale >= 2 && keepsMagnifiedCopies(app.renderer)) {
             // Without a magnified copy the texture is stretched each time, as before.
             if (SDL_Texture* magnified = makeScaledCopy(app.renderer, rendered.texture, scale)) {
                 destroyTexture(rendered.texture);
