@@ -61,9 +61,9 @@ std::string seedUserMaps(const GameDirectories& dirs) {
     return "";
 }
 
-// Puts the shipped template back under its own name, or a numbered one when a level of the
-// player's holds that name.
-std::string restoreTemplate(const GameDirectories& dirs) {
+}  // namespace
+
+std::string restoreUserMapsTemplate(const GameDirectories& dirs) {
     if (!templatesIn(dirs.userMaps).empty()) return "";
     for (const std::string& name : templatesIn(dirs.shippedUserMaps)) {
         const std::string from = joinPath(dirs.shippedUserMaps, name);
@@ -82,8 +82,6 @@ std::string restoreTemplate(const GameDirectories& dirs) {
     return "";   // nothing shipped to restore from
 }
 
-}  // namespace
-
 std::string preparePlayerFiles(const GameDirectories& dirs) {
     if (!dirs.installed) return "";
     if (!ensureDirectory(dirs.playerFiles) || !isWritableDirectory(dirs.playerFiles))
@@ -93,7 +91,7 @@ std::string preparePlayerFiles(const GameDirectories& dirs) {
         if (std::string problem = seedUserMaps(dirs); !problem.empty()) return problem;
     }
     if (!isWritableDirectory(dirs.userMaps)) return cannotWrite(dirs.userMaps);
-    if (std::string problem = restoreTemplate(dirs); !problem.empty()) return problem;
+    if (std::string problem = restoreUserMapsTemplate(dirs); !problem.empty()) return problem;
     if (!ensureDirectory(dirs.saves) || !isWritableDirectory(dirs.saves)) return cannotWrite(dirs.saves);
     return "";
 }

@@ -13,3 +13,8 @@
 // Returns an empty text when the player's files can be kept, else what went wrong, naming
 // the directory. Portable directories are left as they are.
 std::string preparePlayerFiles(const GameDirectories& directories);
+
+// Copies the shipped template back into the player's "UserMaps" when no level there is one
+// (under a numbered name when its own name is taken). Empty text when a template is there
+// afterwards or nothing was shipped, else what went wrong.
+std::string restoreUserMapsTemplate(const GameDirectories& directories);

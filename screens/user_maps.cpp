@@ -6,6 +6,7 @@
 #include "app/screens.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
+#include "maps/player_files.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "screens/map_preview.h"
@@ -120,6 +121,12 @@ void userMapsScreenFrame(AppContext& app) {
         game.fromEditor = false;
         game.cornerButton.y = 48;
         loadMapLibrary(gameDirectories.userMaps);
+        // An installed game gives the template back also when it went missing while the game
+        // ran: "Nowa mapa" and the editor need it.
+        if (gameDirectories.installed && (mapLibrary.maps.empty() || mapLibrary.maps[0].orderKey != 0) &&
+            restoreUserMapsTemplate(gameDirectories).empty()) {
+            loadMapLibrary(gameDirectories.userMaps);
+        }
         loadSaveList();
 
         // A user-map game stored on leaving is resumed once; the listing puts its slot last.

@@ -242,6 +242,36 @@ TEST_F(Browser, DeleteIntoTheDeletedMapsDirectoryOfAnInstalledGame) {
     EXPECT_FALSE(fs::exists("Deleted"));
 }
 
+// Installed, a template removed while the game runs is back when the browser opens, first in
+// the library where "Nowa mapa" expects it.
+TEST_F(Browser, AnInstalledGameGivesTheMissingTemplateBack) {
+    const std::string root = fs::current_path().string();
+    gameDirectories.installed = true;
+    gameDirectories.shippedUserMaps = root + "/data/UserMaps";
+    gameDirectories.userMaps = root + "/home/varkel/UserMaps";
+    fs::create_directories(root + "/data");
+    fs::create_directories(root + "/home/varkel");
+    fs::rename("UserMaps", gameDirectories.shippedUserMaps);   // holds the fixture's template
+    fs::create_directories(gameDirectories.userMaps);
+    harness::writeTextFile(gameDirectories.userMaps + "/a.map", smallMap("a", 1, 1));
+
+    enter(UserMaps);
+    harness::runFrames(1);
+    ASSERT_EQ(mapLibrary.count, 2);
+    EXPECT_EQ(mapLibrary.maps[0].name, "template");
+    EXPECT_EQ(mapLibrary.maps[0].orderKey, 0);
+    EXPECT_EQ(harness::readTextFile(gameDirectories.userMaps + "/0template.map"),
+              harness::readTextFile(gameDirectories.shippedUserMaps + "/0template.map"));
+
+    // A portable game keeps its levels as they are.
+    fs::remove(gameDirectories.userMaps + "/0template.map");
+    gameDirectories.installed = false;
+    enter(UserMaps);
+    harness::runFrames(1);
+    ASSERT_EQ(mapLibrary.count, 1);
+    EXPECT_EQ(mapLibrary.maps[0].name, "a");
+}
+
 TEST_F(Browser, AFailedDeleteChangesNothing) {
     addLevels(2);
     struct Case {
