@@ -1,7 +1,10 @@
-// The application context: window size, sampled mouse state and the SDL handles.
+// The application context: window size, sampled mouse state, the frame's events and the SDL
+// handles.
 // Written only by the main loop (or the test harness, which plays its part), read by every
 // frame function, the layout and the widgets.
 #pragma once
+
+#include "app/input.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -17,6 +20,7 @@ struct AppContext {
     bool resized = false;      // the sampled window size differs from the previous frame's
     bool exposed = false;      // the window was exposed since the previous frame
     int32_t frames = 0;        // frame counter (no screen reads it)
+    FrameInput input;          // the frame's key and mouse presses and window events
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 };

@@ -1,10 +1,11 @@
 // dispatchScene: the per-screen frame counter, the music switch and the call of the active
-// screen's frame function.
+// screen's frame function, between the keys that act on every screen.
 #include "app/dispatcher.h"
 
 #include "app/audio.h"
 #include "app/game_state.h"
 #include "app/screens.h"
+#include "app/shell_keys.h"
 
 void dispatchScene(AppContext& app) {
     // previousScene catches up only on a screen's second frame, so during a first frame it
@@ -21,6 +22,8 @@ void dispatchScene(AppContext& app) {
         }
     }
 
+    // The keys of every screen; under the key help card the screen gets no input.
+    beginShellFrame(app);
     // No default: a screen without a case is a compile error; an unknown value draws nothing.
     switch (static_cast<SceneId>(game.currentScene)) {
         case MainMenu: mainMenuScreenFrame(app); break;
@@ -31,6 +34,7 @@ void dispatchScene(AppContext& app) {
         case Editor: editorScreenFrame(app); break;
         case DifficultyUp: difficultyUpScreenFrame(app); break;
     }
+    endShellFrame(app);
 
     game.framesInScene += 1;
 }

@@ -1,4 +1,4 @@
-// The frame loop: start-up, one frame (one event, mouse and size sampling, layout, the active
+// The frame loop: start-up, one frame (the events, mouse and size sampling, layout, the active
 // screen, present) paced to 1/60 s, and shutdown.
 #include "app/frame.h"
 
@@ -55,12 +55,10 @@ bool startUp(AppContext& app) {
     return true;
 }
 
-void pollOneEvent(AppContext& app) {
-    SDL_Event event;
-    app.exposed = false;
-    if (!SDL_PollEvent(&event)) return;
-    if (event.type == SDL_QUIT) app.running = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) app.exposed = true;
+void pollEvents(AppContext& app) {
+    collectEvents(app.input);
+    if (app.input.quit) app.running = false;
+    app.exposed = app.input.exposed;
 }
 
 void sampleMouse(AppContext& app) {
@@ -113,7 +111,7 @@ int runMainLoop() {
         const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
         startPacing(pacer, ticksPerSecond, SDL_GetPerformanceCounter());
         while (app.running) {
-            pollOneEvent(app);
+            pollEvents(app);
             app.frames += 1;
             sampleMouse(app);
             sampleWindowSize(app);

@@ -7,8 +7,9 @@
 // Returns false when SDL could not be initialised (the game then ends at once).
 bool startUp(AppContext& app);
 
-// Takes at most one event off the queue; a quit event clears `running`.
-void pollOneEvent(AppContext& app);
+// Takes every waiting event into the frame's input record; a close request clears `running`
+// (the frame that took it still runs in full).
+void pollEvents(AppContext& app);
 // Samples the mouse into the context.
 void sampleMouse(AppContext& app);
 // Samples the window size; sets `resized` and the new size when it changed.

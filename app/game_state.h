@@ -3,6 +3,7 @@
 // record, the map library, the save list and the sound maps.
 #pragma once
 
+#include "game/move_history.h"
 #include "ui/button.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -69,6 +70,17 @@ struct GameState {
     int32_t editorTileIndex = 0;
     bool lastStepMoved = false;
     bool lastStepPushed = false;
+
+    // Comforts of play on top of the level's own rules (keys, mouse walking, zoom, key help).
+    MoveHistory moveHistory;            // the attempt's steps, for undo and redo; empty on every entry
+    std::vector<int32_t> waitingKeys;   // undo and redo pressed during a step, acted on after it
+    int32_t restartAskedFrame = -1;     // frame (AppContext::frames) of a restart's first R; -1 none
+    int32_t zoom = 1;                   // the scale asked for the level; held for the session
+    std::vector<int8_t> walkPath;       // directions of a mouse walk under way
+    size_t walkNext = 0;                // the walk's next step in walkPath
+    bool helpCardOpen = false;          // the key help card covers the screen
+    bool helpPausedLevel = false;       // the card paused a level in play, and resumes it on closing
+    bool muted = false;                 // music and effects silenced together
 
     // Fonts.
     TTF_Font* fontLarge = nullptr;   // 24 pt

@@ -1,4 +1,5 @@
-// Held keys: SDL's keyboard state in the game, a scripted state in tests and tools.
+// Input: every event of a frame filed into the frame's record, and the held keys (SDL's
+// keyboard state in the game, a scripted state in tests and tools).
 #include "app/input.h"
 
 #include <array>
@@ -7,6 +8,39 @@ namespace {
 bool scriptedMode = false;
 std::array<uint8_t, SDL_NUM_SCANCODES> scriptedKeys{};
 }  // namespace
+
+void fileEvent(FrameInput& input, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            input.quit = true;
+            break;
+        case SDL_KEYDOWN:
+            input.keyPresses.push_back(KeyPress{event.key.keysym.sym, event.key.keysym.mod,
+                                                event.key.repeat != 0});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            input.mousePresses.push_back(MousePress{event.button.x, event.button.y, event.button.button});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) input.exposed = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                input.resized = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void collectEvents(FrameInput& input) {
+    input.keyPresses.clear();
+    input.mousePresses.clear();
+    input.exposed = false;
+    input.resized = false;
+    input.quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) fileEvent(input, event);
+}
 
 const uint8_t* keyboardState() {
     if (scriptedMode) return scriptedKeys.data();

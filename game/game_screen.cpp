@@ -7,7 +7,9 @@
 #include "app/input.h"
 #include "app/screens.h"
 #include "game/level_overlay.h"
-#include "game/map_drawing.h"
+#include "game/level_zoom.h"
+#include "game/play_keys.h"
+#include "game/play_step.h"
 #include "game/rules.h"
 #include "maps/map_library.h"
 #include "maps/save_game.h"
@@ -29,7 +31,6 @@ constexpr int32_t kFramesPerMinute = 60 * kFramesPerSecond;
 constexpr int32_t kTickSeconds = 20;
 // Clock values are kept within a day, so no sum of frame counts can overflow.
 constexpr int32_t kMaxClockFrames = 24 * 60 * kFramesPerMinute;
-constexpr int32_t kMaxMoves = 1000000000;
 
 constexpr SDL_Color kCampaignClockColour = {255, 0, 0, 255};
 constexpr SDL_Color kOtherClockColour = {255, 255, 255, 255};
@@ -152,6 +153,9 @@ bool enterLevel() {
     game.pauseButton.y = 48;
 
     game.timerColour = game.gameMode == Campaign ? kCampaignClockColour : kOtherClockColour;
+    // Undo reaches back to where this attempt started: the start or the resumed position.
+    startHistory(game.moveHistory, *map);
+    resetPlayKeys();
     return true;
 }
 
@@ -226,34 +230,12 @@ void updateClock(GameMap& map) {
 void takeStep(GameMap& map, const uint8_t* keys) {
     game.lastStepMoved = false;
     game.lastStepPushed = false;
-    int32_t direction = -1;
     for (const KeyBinding& binding : kKeyOrder) {
         if (keys[binding.letter] || keys[binding.arrow]) {
-            direction = binding.direction;
-            break;
+            playStep(map, binding.direction);
+            return;
         }
     }
-    if (direction == -1) return;
-
-    // Open water drowns the player only in the campaign; elsewhere it stops the step.
-    const MoveResult result = tryMove(map, 0, 0, direction, -1, game.gameMode == Campaign);
-    if (result == Pushed) game.lastStepPushed = true;
-    if (result == Moved || result == Pushed) {
-        map.playerX += kDirectionDx[direction];
-        map.playerY += kDirectionDy[direction];
-        map.facing = direction;
-        game.lastStepMoved = true;
-    }
-    if (!game.lastStepMoved) return;
-
-    map.playerStep = 1;
-    if (map.moveCount < kMaxMoves) map.moveCount += 1;
-    if (game.timerStartFrame == -1) game.timerStartFrame = game.framesInScene;
-    if (map.splashPending) {
-        map.splashPending = false;
-        playEffect("effect_splash");
-    }
-    if (game.lastStepPushed) playEffect("effect_slide");
 }
 
 void animate(GameMap& map) {
@@ -287,8 +269,7 @@ void runGameScreen(AppContext& app) {
         return;
     }
 
-    drawTiles(app, map, false);
-    drawPieces(app, map);
+    drawZoomedLevel(app, map);
 
     if (map.finished || game.paused) {
         runLevelOverlay(app);
@@ -297,7 +278,9 @@ void runGameScreen(AppContext& app) {
 
     runSideButtons(app, map);
     updateClock(map);
+    runPlayKeys(app, map);
     if (map.playerStep == 0) takeStep(map, keys);
     animate(map);
+    drawPlayKeysNote(app);
     drawClockText(app);
 }

@@ -5,6 +5,7 @@
 #include "game/level_overlay.h"
 
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "maps/map_library.h"
 #include "screens/training_pick.h"
 #include "maps/paths.h"
@@ -124,7 +125,9 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
     int32_t total = sum;
 
     if (levelWon(map)) {
-        if (playedIndex < mapLibrary.count - 1 && game.finishedButtons[2].updateAndDraw(app)) {
+        // Enter stands for the "Dalej" button.
+        if (playedIndex < mapLibrary.count - 1 &&
+            (game.finishedButtons[2].updateAndDraw(app) || wasPressed(app, ConfirmKey))) {
             const GameMap& next = mapLibrary.maps[static_cast<size_t>(playedIndex + 1)];
             if (map.difficultyLevel < next.difficultyLevel) leaveScreen(DifficultyUp);
             else game.framesInScene = -1;
@@ -196,7 +199,7 @@ void runLevelOverlay(AppContext& app) {
         runSavePrompt(app, map, place);
     } else {
         drawTextureCentred(app.renderer, cardFor(map), cx, cy, kCardScale);
-        if (game.paused && game.overlayCornerButton.updateAndDraw(app)) {
+        if (game.paused && (game.overlayCornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey))) {
             game.paused = false;
             game.transitionStep = 0;   // the next overlay opens with the transition again
         }

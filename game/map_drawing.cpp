@@ -39,9 +39,9 @@ struct Point {
     int y;
 };
 
-// Top-left corner of square (0, 0).
 Point mapOrigin(const AppContext& app, const GameMap& map) {
-    return {app.width / 2 - kHalfTile * map.width, app.height / 2 - kHalfTile * map.height};
+    const SDL_Point origin = levelOrigin(app, map);
+    return {origin.x, origin.y};
 }
 
 Point squareCentre(Point origin, int x, int y) {
@@ -152,6 +152,10 @@ int reachOf(std::initializer_list<SDL_Texture*> textures) {
 }
 
 }  // namespace
+
+SDL_Point levelOrigin(const AppContext& app, const GameMap& map) {
+    return {app.width / 2 - kHalfTile * map.width, app.height / 2 - kHalfTile * map.height};
+}
 
 void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters) {
     const Point origin = mapOrigin(app, map);

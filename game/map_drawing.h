@@ -8,6 +8,9 @@ struct GameMap;
 
 constexpr int kTileSize = 32;
 
+// Window position of the top-left corner of square (0, 0): the level is centred.
+SDL_Point levelOrigin(const AppContext& app, const GameMap& map);
+
 // Tile layer of the library's current map. In the editor (showPieceLetters) the start cells of
 // the boxes and the player show their pictures; in play they show floor.
 void drawTiles(const AppContext& app, bool showPieceLetters);

@@ -55,6 +55,13 @@ MoveResult tryMove(GameMap& map, int32_t x, int32_t y, int32_t direction, int32_
     return Moved;
 }
 
+int32_t pushableBoxAt(const GameMap& map, int32_t x, int32_t y) {
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        if (map.boxX[i] == x && map.boxY[i] == y && !map.boxSunk[i]) return i;
+    }
+    return -1;
+}
+
 bool checkWin(GameMap& map) {
     map.boxesOnTargets = 0;
     for (int32_t t = 0; t < map.targetCount; ++t) {

@@ -17,5 +17,9 @@ constexpr int32_t kDirectionDy[4] = {-1, 0, 1, 0};
 MoveResult tryMove(GameMap& map, int32_t x, int32_t y, int32_t direction, int32_t boxIndex,
                    bool waterIsDeadly);
 
+// The box the player would push by stepping onto (x, y): the first box there that has not sunk,
+// as tryMove finds it; -1 when there is none.
+int32_t pushableBoxAt(const GameMap& map, int32_t x, int32_t y);
+
 // Counts the boxes on targets; sets finished and plays the win sound when all are covered.
 bool checkWin(GameMap& map);

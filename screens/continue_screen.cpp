@@ -1,6 +1,7 @@
 // The continue screen: one row per saved campaign with its name, a medal for the three best
 // totals, the score of every level won, the total and a floppy button that resumes the game.
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "app/screens.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -64,7 +65,7 @@ void continueScreenFrame(AppContext& app) {
     const int tableTop = windowFraction(app.height, 0.2f);
 
     drawTextureCentred(app.renderer, game.tableheader, rowCentreX, tableTop, 2);
-    if (game.cornerButton.updateAndDraw(app)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
 
     const int32_t rows = std::min<int32_t>(saveList.count, static_cast<int32_t>(game.loadButtons.size()));

@@ -1,6 +1,7 @@
 // The difficulty-up announcement between two campaign levels: a heading, the difficulty of
 // the level just won, an arrow, the difficulty of the coming level and one button onwards.
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "app/screens.h"
 #include "maps/map_library.h"
 #include "ui/draw.h"
@@ -32,7 +33,8 @@ void difficultyUpScreenFrame(AppContext& app) {
     drawTextureCentred(app.renderer, difficultyPictureOf(mapLibrary.currentIndex - 1), cx - 192, middleY, 1);
     drawTextureCentred(app.renderer, difficultyPictureOf(mapLibrary.currentIndex), cx + 192, middleY, 1);
 
-    if (game.finishedButtons[1].updateAndDraw(app)) {
+    // Enter stands for "Dalej", and Esc too: the screen has no other way out.
+    if (game.finishedButtons[1].updateAndDraw(app) || wasPressed(app, ConfirmKey) || wasPressed(app, EscapeKey)) {
         game.currentScene = Game;
         game.finishedButtons[1].y = game.finishedButtons[0].y;
     }

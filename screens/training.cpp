@@ -1,6 +1,7 @@
 // Training selection: three cards, one per difficulty level; a click plays a random campaign
 // level of that difficulty, never the level picked last time when there is another.
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "app/screens.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -55,5 +56,5 @@ void trainingScreenFrame(AppContext& app) {
     }
 
     // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
 }

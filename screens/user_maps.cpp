@@ -3,6 +3,7 @@
 // pointer rests on it, the actions edit, delete, play and copy. A user-map game stored when
 // the player left it is resumed at once.
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "app/screens.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -160,7 +161,7 @@ void userMapsScreenFrame(AppContext& app) {
         if (game.userMapsPage < 0) game.userMapsPage = game.userMapsLastPage;
     }
     // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
 
     for (int32_t s = 0; s < 3; ++s) {
         Button& card = game.userMapSlots[s];

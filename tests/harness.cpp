@@ -56,9 +56,8 @@ AppContext& start() {
 
 void runFrames(int n) {
     for (int i = 0; i < n; ++i) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        // The scripted presses wait in SDL's own queue and are taken by the main loop's code.
+        pollEvents(context);
         context.frames += 1;
         context.mouseX = scriptedMouseX;
         context.mouseY = scriptedMouseY;
@@ -72,6 +71,16 @@ void runFrames(int n) {
 int presentedFrames() { return presentedCount; }
 
 void setMouse(int x, int y, bool leftDown) {
+    if (leftDown && !scriptedLeftDown) {
+        // The button going down is an event as well as a state, as with a real mouse.
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = x;
+        event.button.y = y;
+        pushEvent(event);
+    }
     scriptedMouseX = x;
     scriptedMouseY = y;
     scriptedLeftDown = leftDown;
@@ -80,6 +89,22 @@ void setMouse(int x, int y, bool leftDown) {
 void holdKey(SDL_Scancode key, bool held) { setScriptedKey(key, held); }
 
 void releaseAllKeys() { clearScriptedKeys(); }
+
+void pushEvent(const SDL_Event& event) {
+    SDL_Event copy = event;
+    if (SDL_PushEvent(&copy) < 0) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
+}
+
+void pressKey(SDL_Keycode key, uint16_t mod, bool repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mod;
+    pushEvent(event);
+}
 
 void clickAt(int x, int y) {
     setMouse(x, y, false);

@@ -32,6 +32,12 @@ int presentedFrames();
 void setMouse(int x, int y, bool leftDown = false);
 void holdKey(SDL_Scancode key, bool held = true);
 void releaseAllKeys();
+// A key going down (by key symbol, with modifiers), taken by the next frame as one press.
+// Several presses before one frame all reach that frame.
+void pressKey(SDL_Keycode key, uint16_t mod = KMOD_NONE, bool repeat = false);
+// Any event, queued for the next frame (window events, the close request).
+void pushEvent(const SDL_Event& event);
+// setMouse with leftDown after a frame without it also queues the press as an event.
 // Moves to (x, y) for one frame, holds the left button for one frame, releases for one frame.
 void clickAt(int x, int y);
 // Resizes the window; the next frame sees the new size.

@@ -4,13 +4,16 @@
 
 #include "ui/draw.h"
 
+bool Button::contains(int32_t px, int32_t py) const {
+    // Halving before scaling: the hit area may differ from the picture by a pixel or two.
+    const int32_t hw = (width / 2) * scale;
+    const int32_t hh = (height / 2) * scale;
+    return px >= x - hw && px <= x + hw && py >= y - hh && py <= y + hh;
+}
+
 bool Button::updateAndDraw(const AppContext& app) {
     if (state != Disabled) {
-        // Halving before scaling: the hit area may differ from the picture by a pixel or two.
-        const int32_t hw = (width / 2) * scale;
-        const int32_t hh = (height / 2) * scale;
-        const bool inside = app.mouseX >= x - hw && app.mouseX <= x + hw &&
-                            app.mouseY >= y - hh && app.mouseY <= y + hh;
+        const bool inside = contains(app.mouseX, app.mouseY);
         state = !inside ? Idle : (app.leftDown ? Pressed : Hover);
     }
 

@@ -19,6 +19,8 @@ struct Button {
     int32_t previousState = Idle;
     SDL_Texture* textures[4] = {nullptr, nullptr, nullptr, nullptr};  // idle, hover, pressed, disabled
 
+    // Whether window pixel (px, py) lies on the button's hit area.
+    bool contains(int32_t px, int32_t py) const;
     // Hit-tests, draws the look of the new state and returns true on the frame a click completes.
     bool updateAndDraw(const AppContext& app);
 };

@@ -1,0 +1,66 @@
+// The key table and the reading of a frame's presses through it.
+#include "app/keys.h"
+
+#include <array>
+
+namespace {
+
+const std::array<KeyRow, 14> kRows = {{
+    {NoKeyAction, "W, A, S, D, strzałki", "ruch; przytrzymany klawisz idzie dalej", {}, false},
+    {UndoKey, "Z, U, Backspace, Ctrl+Z", "cofnij ostatni krok",
+     {{SDLK_z, KMOD_NONE}, {SDLK_u, KMOD_NONE}, {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_z, KMOD_CTRL}}, true},
+    {RedoKey, "Y, Ctrl+Y", "powtórz cofnięty krok", {{SDLK_y, KMOD_NONE}, {SDLK_y, KMOD_CTRL}}, true},
+    {RestartKey, "R dwa razy", "zacznij poziom od nowa", {{SDLK_r, KMOD_NONE}}, false},
+    {ZoomInKey, "+", "powiększ poziom",
+     {{SDLK_PLUS, KMOD_NONE}, {SDLK_EQUALS, KMOD_NONE}, {SDLK_KP_PLUS, KMOD_NONE}}, true},
+    {ZoomOutKey, "-", "pomniejsz poziom", {{SDLK_MINUS, KMOD_NONE}, {SDLK_KP_MINUS, KMOD_NONE}}, true},
+    {EscapeKey, "Esc", "pauza i powrót do gry; w menu: wstecz", {{SDLK_ESCAPE, KMOD_NONE}}, false},
+    {ConfirmKey, "Enter", "„Dalej”", {{SDLK_RETURN, KMOD_NONE}, {SDLK_KP_ENTER, KMOD_NONE}}, false},
+    {MuteKey, "M", "wycisz lub włącz muzykę i dźwięki", {{SDLK_m, KMOD_NONE}}, false},
+    {FullscreenKey, "F11, Alt+Enter", "pełny ekran lub okno",
+     {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_ALT}, {SDLK_KP_ENTER, KMOD_ALT}}, false},
+    {HelpKey, "F1", "ta karta; zamyka ją też Esc lub kliknięcie", {{SDLK_F1, KMOD_NONE}}, false},
+    {NoKeyAction, "Lewy przycisk myszy", "idź na wskazane pole najkrótszą drogą", {}, false},
+    {NoKeyAction, "Lewy przycisk na skrzyni", "pchnij skrzynię stojącą obok gracza", {}, false},
+    {NoKeyAction, "Przyciski z boku", "pauza, wyjście, od nowa", {}, false},
+}};
+
+bool chordMatches(const KeyChord& chord, const KeyPress& press) {
+    if (chord.key == SDLK_UNKNOWN || chord.key != press.key) return false;
+    const bool ctrl = (press.mod & KMOD_CTRL) != 0;
+    const bool alt = (press.mod & KMOD_ALT) != 0;
+    if (chord.mod & KMOD_CTRL) return ctrl && !alt;
+    if (chord.mod & KMOD_ALT) return alt && !ctrl;
+    return !ctrl && !alt;
+}
+
+const KeyRow* rowOf(const KeyPress& press) {
+    for (const KeyRow& row : kRows) {
+        for (const KeyChord& chord : row.chords) {
+            if (chordMatches(chord, press)) return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const KeyRow* keyRows() { return kRows.data(); }
+
+int keyRowCount() { return static_cast<int>(kRows.size()); }
+
+KeyAction actionOf(const KeyPress& press) {
+    const KeyRow* row = rowOf(press);
+    if (row == nullptr || (press.repeat && !row->repeats)) return NoKeyAction;
+    return row->action;
+}
+
+int countPressed(const AppContext& app, KeyAction action) {
+    int count = 0;
+    for (const KeyPress& press : app.input.keyPresses) {
+        if (actionOf(press) == action) ++count;
+    }
+    return count;
+}
+
+bool wasPressed(const AppContext& app, KeyAction action) { return countPressed(app, action) > 0; }

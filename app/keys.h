@@ -1,0 +1,49 @@
+// Keys as data: one table of every key press the game acts on, with the Polish words the key
+// help card shows for it. Screens ask what a frame's presses mean through this table only, so
+// the card and the game can never disagree. Held keys (walking) and the mouse are listed too,
+// for the card; they are read elsewhere as state.
+#pragma once
+
+#include "app/app_context.h"
+
+#include <cstdint>
+
+enum KeyAction : int32_t {
+    NoKeyAction = 0,
+    UndoKey,         // in a level in play
+    RedoKey,         // in a level in play
+    RestartKey,      // in a level in play, pressed twice within two seconds
+    ZoomInKey,       // in a level
+    ZoomOutKey,      // in a level
+    EscapeKey,       // pause and resume in a level; the back button of the browsing screens
+    ConfirmKey,      // "Dalej" wherever it is shown
+    MuteKey,         // every screen
+    FullscreenKey,   // every screen
+    HelpKey,         // every screen: the key help card
+};
+
+// A key with the modifier it needs: KMOD_NONE takes the key without Ctrl and Alt (Shift is
+// allowed, so "+" typed as Shift and "=" counts); KMOD_CTRL or KMOD_ALT need that modifier.
+struct KeyChord {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    uint16_t mod = KMOD_NONE;
+};
+
+// One line of the key help card.
+struct KeyRow {
+    KeyAction action = NoKeyAction;   // NoKeyAction: a held key or the mouse, read as state
+    const char* keys = "";            // how the card names the keys
+    const char* meaning = "";         // what they do, in Polish
+    KeyChord chords[4] = {};          // the presses that trigger the action
+    bool repeats = false;             // the system's auto-repeat of a held key acts again
+};
+
+// The table, in the card's order.
+const KeyRow* keyRows();
+int keyRowCount();
+
+// The action of one press; NoKeyAction when the table has none for it.
+KeyAction actionOf(const KeyPress& press);
+// How many presses of this frame trigger the action (two presses in one frame count twice).
+int countPressed(const AppContext& app, KeyAction action);
+bool wasPressed(const AppContext& app, KeyAction action);

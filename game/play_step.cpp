@@ -1,0 +1,74 @@
+// The game screen's step: rules, player, counters, sounds and the move history in one place.
+#include "game/play_step.h"
+
+#include "app/audio.h"
+#include "app/game_state.h"
+#include "game/move_history.h"
+#include "game/rules.h"
+#include "maps/game_map.h"
+
+namespace {
+
+// The step itself; the record of what it did is left in `step`.
+bool applyStep(GameMap& map, int32_t direction, StepRecord& step) {
+    game.lastStepMoved = false;
+    game.lastStepPushed = false;
+    if (direction < Up || direction > Left) return false;
+    const int32_t aheadX = map.playerX + kDirectionDx[direction];
+    const int32_t aheadY = map.playerY + kDirectionDy[direction];
+    const int32_t box = pushableBoxAt(map, aheadX, aheadY);
+
+    // Open water drowns the player only in the campaign; elsewhere it stops the step.
+    const MoveResult result = tryMove(map, 0, 0, direction, -1, game.gameMode == Campaign);
+    if (result == Pushed) game.lastStepPushed = true;
+    if (result == Moved || result == Pushed) {
+        map.playerX = aheadX;
+        map.playerY = aheadY;
+        map.facing = direction;
+        game.lastStepMoved = true;
+    }
+    if (!game.lastStepMoved) return false;
+
+    step.direction = static_cast<int8_t>(direction);
+    step.boxIndex = result == Pushed ? box : -1;
+    step.boxSank = result == Pushed && box >= 0 && map.boxSunk[box] != 0;
+
+    map.playerStep = 1;
+    if (map.moveCount < kMaxMoves) map.moveCount += 1;
+    if (game.timerStartFrame == -1) game.timerStartFrame = game.framesInScene;
+    if (map.splashPending) {
+        map.splashPending = false;
+        playEffect("effect_splash");
+    }
+    if (game.lastStepPushed) playEffect("effect_slide");
+    return true;
+}
+
+}  // namespace
+
+bool playStep(GameMap& map, int32_t direction) {
+    StepRecord step;
+    if (!applyStep(map, direction, step)) return false;
+    // A drowning ends the attempt, so it is never taken back.
+    if (!map.drowned) recordStep(game.moveHistory, step);
+    return true;
+}
+
+bool redoStep(GameMap& map) {
+    MoveHistory& history = game.moveHistory;
+    if (!canRedo(history)) return false;
+    const StepRecord expected = history.steps[history.done];
+    StepRecord step;
+    const bool moved = applyStep(map, expected.direction, step);
+    if (moved && step.boxIndex == expected.boxIndex && step.boxSank == expected.boxSank) {
+        history.done += 1;
+        return true;
+    }
+    // The board is not where the step was recorded (it cannot be, but a redo must never
+    // replay something else): what was played stands, and the redo steps go.
+    if (moved) recordStep(history, step);
+    else history.steps.resize(history.done);
+    return moved;
+}
+
+bool undoLastStep(GameMap& map) { return undoStep(game.moveHistory, map); }
