@@ -170,6 +170,22 @@ TEST_F(Screenshot, CampaignPlayAndItsCards) {
     shoot("overlay_level_finished");
 }
 
+TEST_F(Screenshot, KeyHelpCardAndAZoomedLevel) {
+    click(game.newgameButton);
+    harness::runFrames(kTitleCardFrames + 2);
+    takeAStep();
+    harness::pressKey(SDLK_PLUS);
+    harness::pressKey(SDLK_PLUS);
+    harness::runFrames(2);
+    ASSERT_GT(game.zoom, 1);
+    shoot("game_zoomed");
+
+    harness::pressKey(SDLK_F1);
+    harness::runFrames(25);
+    ASSERT_TRUE(game.helpCardOpen);
+    shoot("key_help_card");
+}
+
 TEST_F(Screenshot, DifficultyUp) {
     startCampaign();
     // The last level of difficulty level 1, so the next one is harder.

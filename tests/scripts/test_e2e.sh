@@ -9,6 +9,9 @@
 #   2. the continue screen lists that save, its floppy button resumes the campaign, a step and
 #      the back button store the new position, a second resume restores it;
 #   3. the user maps browser: copy a level, delete the copy, edit a level, paint a cell, save;
+#   3b. keys and the mouse on a new campaign's level 0: two steps, Z, back (the save holds the
+#      first step); R R, back (the start); a press on a free square, back (that square);
+#      F11 twice (fullscreen and back);
 #   4. the window's close request ends the process with status 0.
 # Whatever binary the build directory holds is played; in the sanitizer build that is the
 # AddressSanitizer one, and any sanitizer report fails the test.
@@ -336,6 +339,123 @@ click_until 48 48 "the user maps browser after the editor" $(browser)
 settle 100 5000 >/dev/null
 click_until 48 48 "the main menu after the browser" $(main_menu)
 
+
+# --- 3b. keys and the mouse on campaign level 0 ----------------------------------------------
+
+# Presses and releases one key (by its X key name) in the focused game window: the game takes
+# key presses as events, so even a press shorter than a frame counts.
+key() { # KEYSYM...
+    timeout 10 xdotool key --delay 120 "$@" || fail "xdotool could not press $*"
+}
+save2="$game_dir/Saves/Zapis 2.sav"
+# The lines of a save of level 0 after the given moves of it, joined by "|", without the
+# "timeleft" line (and without "playerr" when the facing is not checked).
+expected_level0() { # RESTART MOVES
+    local out player_x player_y facing moves boxes=() i=0 x y state
+    out="$("$build/varkel-maps" play --campaign "$level0" "$2")"
+    read -r player_x player_y facing < <(printf '%s\n' "$out" |
+        sed -n 's/^player: \([0-9-]*\) \([0-9-]*\) facing \([0-9-]*\)$/\1 \2 \3/p')
+    moves="$(printf '%s\n' "$out" | sed -n 's/^moves: //p')"
+    while read -r x y state; do
+        boxes+=("boxx$i=$x" "boxy$i=$y" "boxd$i=$([ "$state" = sunk ] && echo 1 || echo 0)")
+        i=$((i + 1))
+    done < <(printf '%s\n' "$out" | sed -n 's/^box: //p')
+    printf '%s|' "name=Zapis 2" "level=0" "restart=$1" "playerx=$player_x" "playery=$player_y" \
+        "playerr=$facing" "mcount=$moves" "bcount=$i" "${boxes[@]}"
+    printf 'eof\n'
+}
+save2_lines() { tr -d '\r' <"$save2" | grep -v '^timeleft=' | paste -sd '|'; }
+# Resumes "Zapis 2" (the second row of the continue screen; level 0, so its floppy button is
+# in the first score column) and waits for play.
+resume_save2() {
+    click_until 640 528 "the continue screen" $(back_corner)
+    settle 100 5000 >/dev/null
+    click_until $((640 - 331)) $((table_top + 62 + 40)) "the title card of level 0 from Zapis 2" $(title_card)
+    wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+}
+
+step "keys: a new campaign, two steps of the solution, one undo (Z), back"
+click_until 640 480 "the title card of level 0" $(title_card)
+wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+play_moves "$level0" "${solution0:0:2}" || fail "the moves ${solution0:0:2} changed nothing"
+key z
+settle 300 5000 >/dev/null
+click_until 48 96 "the main menu after the undo" $(main_menu)
+[ -f "$save2" ] || fail "no file \"Saves/Zapis 2.sav\"; Saves holds: $(ls "$game_dir/Saves" 2>&1)"
+expected="$(expected_level0 0 "${solution0:0:1}")"
+[ "$(save2_lines)" = "$expected" ] || fail "after two steps and an undo: expected $expected, found $(save2_lines)"
+
+step "keys: R R restarts the resumed level, back"
+resume_save2
+key r r
+wait_for 10 "the title card after R R" $(title_card)
+wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+click_until 48 96 "the main menu after the restart" $(main_menu)
+expected="$(expected_level0 1 "")"
+[ "$(save2_lines)" = "$expected" ] || fail "after R R: expected $expected, found $(save2_lines)"
+
+# The first free square (reading order) three steps from the player by a walk that pushes
+# nothing and stays out of water: its column, row and distance.
+read -r walk_x walk_y walk_steps < <(map_rows "$level0" | awk '
+    { rows[NR - 1] = $0; width = length($0) }
+    END {
+        height = NR
+        for (y = 0; y < height; ++y) for (x = 0; x < width; ++x) {
+            c = substr(rows[y], x + 1, 1)
+            free[x, y] = (c != "#" && c != "." && c != "B" && c != "W")
+            if (c == "P") { px = x; py = y }
+        }
+        head = 0; tail = 0; qx[tail] = px; qy[tail] = py; tail++; dist[px, py] = 0
+        while (head < tail) {
+            x = qx[head]; y = qy[head]; head++
+            if (dist[x, y] == 3) { print x, y, 3; exit }
+            split("0 1 0 -1", dx, " "); split("-1 0 1 0", dy, " ")
+            for (d = 1; d <= 4; ++d) {
+                nx = x + dx[d]; ny = y + dy[d]
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue
+                if (!free[nx, ny] || ((nx, ny) in dist)) continue
+                dist[nx, ny] = dist[x, y] + 1; qx[tail] = nx; qy[tail] = ny; tail++
+            }
+        }
+    }')
+[ -n "${walk_steps:-}" ] || fail "level 0 has no free square three steps from the start"
+
+step "mouse: a press on square ($walk_x, $walk_y) walks there, back"
+resume_save2
+level0_left=$((640 - 16 * $(map_key "$level0" width)))
+level0_top=$((360 - 16 * $(map_key "$level0" height)))
+click $((level0_left + 32 * walk_x + 16)) $((level0_top + 32 * walk_y + 16))
+settle 500 10000 >/dev/null
+click_until 48 96 "the main menu after the walk" $(main_menu)
+found="$(save2_lines)"
+case "$found" in
+    "name=Zapis 2|level=0|restart=0|playerx=$walk_x|playery=$walk_y|playerr="?"|mcount=$walk_steps|"*) ;;
+    *) fail "after the walk to ($walk_x, $walk_y): found $found" ;;
+esac
+expected_boxes="$(expected_level0 1 "" | sed 's/^.*|bcount=/bcount=/')"
+[ "${found#*|bcount=}" = "${expected_boxes#bcount=}" ] || fail "the walk moved a box: $found"
+
+step "fullscreen: F11 and back"
+key F11
+sleep 1
+geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
+screen="$(xdotool getdisplaygeometry | tr ' ' x)"
+if [ "$geometry" = "$screen" ]; then
+    note "fullscreen: the window covers the screen ($screen)"
+else
+    # Without a window manager the X server may keep the window's size; the harness checks
+    # the fullscreen size against the dummy driver's display.
+    note "fullscreen: window $geometry on a $screen screen without a window manager"
+fi
+key F11
+for _ in $(seq 50); do
+    geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
+    [ "$geometry" = "1280x720" ] && break
+    sleep 0.1
+done
+[ "$geometry" = "1280x720" ] || fail "the window is $geometry after leaving fullscreen, expected 1280x720"
+settle 100 5000 >/dev/null
+wait_for 10 "the main menu after fullscreen" $(main_menu)
 
 # --- 4. closing the window ------------------------------------------------------------------
 
