@@ -1,10 +1,11 @@
-// Zooming the level: the renderer's own scale, with the level laid out for a window that many
-// times smaller, so the drawing code is the one the unscaled level uses.
+// Zooming the level: the drawing magnified as a whole, with the level laid out for a window
+// that many times smaller, so the drawing code is the one the unscaled level uses.
 #include "game/level_zoom.h"
 
 #include "app/game_state.h"
 #include "game/map_drawing.h"
 #include "maps/game_map.h"
+#include "ui/draw_record.h"
 
 #include <algorithm>
 
@@ -35,10 +36,10 @@ void drawZoomedLevel(AppContext& app, const GameMap& map) {
     const int32_t height = app.height;
     app.width = width / zoom;
     app.height = height / zoom;
-    SDL_RenderSetScale(app.renderer, static_cast<float>(zoom), static_cast<float>(zoom));
+    setDrawScale(zoom);
     drawTiles(app, map, false);
     drawPieces(app, map);
-    SDL_RenderSetScale(app.renderer, 1.0f, 1.0f);
+    setDrawScale(1);
     app.width = width;
     app.height = height;
 }

@@ -21,6 +21,7 @@ struct DrawOperation {
     double angle = 0.0;
     uint32_t firstRect = 0;   // a fill's rectangles in the list's rectangle store
     uint32_t rectCount = 0;
+    int32_t scale = 1;        // magnification about the window's top-left corner
 };
 
 // A frame's drawing. The vectors keep their room from frame to frame: once the longest frame
@@ -38,6 +39,7 @@ bool havePresented = false;
 bool alwaysDraw = false;
 uint64_t texturesDestroyed = 0;
 std::vector<SDL_Texture*> destroyAfterFrame;
+int32_t drawScale = 1;
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -50,7 +52,7 @@ bool sameColour(const SDL_Color& a, const SDL_Color& b) {
 bool sameOperation(const DrawOperation& a, const DrawList& listA, const DrawOperation& b, const DrawList& listB) {
     if (a.kind != b.kind || a.mode != b.mode || !sameColour(a.colour, b.colour) || a.texture != b.texture ||
         a.wholeTexture != b.wholeTexture || !sameRect(a.target, b.target) || a.angle != b.angle ||
-        a.rectCount != b.rectCount)
+        a.rectCount != b.rectCount || a.scale != b.scale)
         return false;
     if (!a.wholeTexture && !sameRect(a.source, b.source)) return false;
     for (uint32_t i = 0; i < a.rectCount; ++i)
@@ -81,6 +83,8 @@ DrawOperation copyOperation(SDL_Texture* texture, const SDL_Rect* source, const 
 
 // The one place where the game's pictures reach the window.
 void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
+    // Whole scales through the renderer: every pixel becomes a square block of the same colour.
+    if (op.scale != 1) SDL_RenderSetScale(renderer, static_cast<float>(op.scale), static_cast<float>(op.scale));
     switch (op.kind) {
         case DrawKind::Copy:
         case DrawKind::CopyTurned: {
@@ -120,15 +124,17 @@ void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* re
             break;
         }
     }
+    if (op.scale != 1) SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 
 void submit(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
     if (renderer == nullptr) return;
+    DrawOperation kept = op;
+    kept.scale = drawScale;
     if (!recording) {
-        execute(renderer, op, rects);
+        execute(renderer, kept, rects);
         return;
     }
-    DrawOperation kept = op;
     if (op.kind == DrawKind::Fill) {
         kept.firstRect = static_cast<uint32_t>(recorded.rects.size());
         recorded.rects.insert(recorded.rects.end(), rects, rects + op.rectCount);
@@ -161,6 +167,8 @@ void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, con
     op.rectCount = static_cast<uint32_t>(count);
     submit(renderer, op, rects);
 }
+
+void setDrawScale(int32_t scale) { drawScale = scale < 1 ? 1 : scale; }
 
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect) {
     drawFills(renderer, colour, mode, &rect, 1);

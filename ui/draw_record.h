@@ -29,6 +29,10 @@ void drawCopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect);
 void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect* rects, int count);
 
+// Every drawing from now on is magnified `scale` times about the window's top-left corner
+// (whole scales: pixels stay square and sharp), until the scale is set back to 1.
+void setDrawScale(int32_t scale);
+
 // Destroys a texture the game made, so that no recorded frame is taken for unchanged because
 // a new texture came to stand at the same address. During a frame the texture lives on until
 // the frame has been drawn, since the frame's records may still name it.

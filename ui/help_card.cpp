@@ -4,6 +4,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "ui/draw_record.h"
 #include "ui/text.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr int kHeadingHeight = 80;   // the heading and the space under it
 constexpr int kMargin = 32;
 constexpr int kMeaningColumn = 320;  // where the meanings start, from the card's left edge
 
-void fill(const AppContext& app, const SDL_Rect& rect, SDL_Color colour) {
-    SDL_SetRenderDrawColor(app.renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(app.renderer, &rect);
-}
-
 }  // namespace
 
 void drawHelpCard(const AppContext& app) {
@@ -26,14 +22,9 @@ void drawHelpCard(const AppContext& app) {
     const int height = kHeadingHeight + kRowHeight * keyRowCount() + kMargin;
     const SDL_Rect card = {app.width / 2 - kCardWidth / 2, app.height / 2 - height / 2, kCardWidth, height};
 
-    SDL_BlendMode previous = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(app.renderer, &previous);
-    SDL_SetRenderDrawBlendMode(app.renderer, SDL_BLENDMODE_BLEND);
-    fill(app, {0, 0, app.width, app.height}, {0, 0, 0, 160});
-    fill(app, {card.x - 3, card.y - 3, card.w + 6, card.h + 6}, {120, 150, 190, 255});
-    fill(app, card, {16, 20, 30, 245});
-    SDL_SetRenderDrawBlendMode(app.renderer, previous);
-    SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
+    drawFill(app.renderer, {0, 0, 0, 160}, SDL_BLENDMODE_BLEND, {0, 0, app.width, app.height});
+    drawFill(app.renderer, {120, 150, 190, 255}, SDL_BLENDMODE_BLEND, {card.x - 3, card.y - 3, card.w + 6, card.h + 6});
+    drawFill(app.renderer, {16, 20, 30, 245}, SDL_BLENDMODE_BLEND, card);
 
     drawText(app, game.fontSmall, "Sterowanie", app.width / 2, card.y + 20, 1, 2);
     const KeyRow* rows = keyRows();
