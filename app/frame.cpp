@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/pacing.h"
+#include "app/video_driver.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/save_list.h"
@@ -24,7 +25,7 @@ bool startUp(AppContext& app) {
     openAudioDevice();
     app.width = kStartWidth;
     app.height = kStartHeight;
-    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0 || !ensureVisibleVideo()) {
         app.running = false;
         return false;
     }

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-crosextra-carlito
   libgtest-dev clang-14 libclang-rt-14-dev
-  xvfb xdotool x11-utils libx11-dev libxtst-dev
+  xvfb xdotool x11-utils libx11-dev libxtst-dev gdb
   dpkg-dev lintian desktop-file-utils appstream
 )
 

@@ -65,6 +65,21 @@ fail() {
     if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$game_err" 2>/dev/null; then
         echo "  the game's stderr holds a sanitizer report"
     fi
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        # What a game that is alive but shows nothing is doing, and what the server holds.
+        echo "---- the game's threads ----"
+        if ! { command -v gdb >/dev/null &&
+            timeout 60 gdb -p "$game_pid" -batch -ex "thread apply all bt 12" 2>/dev/null |
+            grep -E '^(Thread|#)'; }; then
+            for task in /proc/"$game_pid"/task/*; do
+                echo "$(cat "$task/comm" 2>/dev/null): waiting in $(cat "$task/wchan" 2>/dev/null)"
+            done
+        fi
+        echo "---- the X server's windows ----"
+        timeout 10 xwininfo -root -tree 2>&1 | head -n 60
+        echo "---- Xvfb log ----"
+        cat "$work/xvfb.log" 2>/dev/null
+    fi
     echo "  work directory kept: $work"
     echo "---- game stderr ($game_err) ----"
     cat "$game_err" 2>/dev/null
@@ -128,28 +143,30 @@ library_order() { # DIR
 
 # --- X server and the game -------------------------------------------------------------------
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb and exports DISPLAY. The server picks a free display itself and writes its number
+# once it accepts clients (-displayfd), so two runs at once never share a server. -noreset: by
+# default the server starts afresh whenever its last client leaves (every xdotool call here is
+# such a client) and drops each connection that arrives meanwhile; a game starting at that
+# moment found no display, SDL drew off screen, and no window ever appeared.
 start_xvfb() {
     step "starting Xvfb"
+    Xvfb -displayfd 3 -noreset -screen 0 1600x900x24 -nolisten tcp \
+        3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
     display=""
-    for n in $(seq 90 189); do
-        { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-        Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            if DISPLAY=":$n" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
-                display=":$n"
-                break
-            fi
-            sleep 0.1
-        done
-        [ -n "$display" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
-        end_process "$xvfb_pid"
-        xvfb_pid=""
-        display=""
+    local number
+    for _ in $(seq 300); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        number="$(head -n 1 "$work/display-number" 2>/dev/null)"
+        if [ -n "$number" ]; then
+            display=":$number"
+            break
+        fi
+        sleep 0.1
     done
-    [ -n "$display" ] || fail "no X server could be started on displays :90 to :189"
+    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY="$display" timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1 ||
+        fail "Xvfb on $display does not answer: $(cat "$work/xvfb.log")"
     export DISPLAY="$display"
     note "Xvfb on $DISPLAY"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up failures of the real binary: no font means a clear message and a non-zero status;
-# no usable video driver means a silent exit with status 0.
+# no usable video driver means a silent exit with status 0; a display that never answers means
+# one line on stderr and an exit, never a game running off screen where nobody sees it.
 set -u
 build="$1"; source="$2"
 work="$(mktemp -d)"
@@ -20,4 +21,19 @@ ln -s "$source/Assets" "$work/game/Assets"
 (cd "$work/game" && SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy timeout 20 "$work/varkel") >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "no video driver: status $status, expected 0"
+
+# A display nobody serves: SDL would fall back to drawing off screen. The game tries again for
+# about two seconds and then ends with a line naming the display.
+display=""
+for n in $(seq 4000 4099); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+(cd "$work/game" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    timeout 20 "$work/varkel") >/dev/null 2>"$work/err"
+status=$?
+[ "$status" -ne 124 ] || fail "no display: the game still ran off screen after 20 s"
+[ "$status" -eq 0 ] || fail "no display: status $status, expected 0"
+grep -q "no display answers (DISPLAY=$display)" "$work/err" ||
+    fail "no display: stderr does not say so: $(cat "$work/err")"
 echo "ok"
