@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,9 @@ constexpr uint16_t kNoBox = 0xFFFF;     // padding after the boxes of a state
 constexpr int32_t kDeadCost = 1 << 20;  // matching cost that marks an impossible assignment
 constexpr size_t kFillPrice = 2;        // extra pushes counted for crossing open water
 constexpr size_t kEstimateWeight = 2;   // weight of the estimate against the pushes made
+constexpr size_t kGreedyWeight = 5;     // the same outside the reference search
+constexpr int32_t kMaxCorralRegions = 24;  // unreached regions a corral may start from
+constexpr int32_t kNoRoom = -2;            // a target in no goal room (its room had no order)
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
 constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
@@ -176,7 +180,7 @@ private:
 
 class Search {
 public:
-    Search(const GameMap& map, const SolveLimits& limits)
+    Search(const GameMap& map, const SolveLimits& limits, bool goalRooms)
         : board_(buildBoard(map)), limits_(limits), map_(map) {
         boxCapacity_ = map.boxCount;
         waterWords_ = (board_.waterCount + 15) / 16;
@@ -187,9 +191,26 @@ public:
         probe_.assign(board_.cellCount, 0);
         queue_.resize(board_.cellCount);
         freezeWall_.assign(board_.cellCount, 0);
+        weight_ = limits.reference ? kEstimateWeight : kGreedyWeight;
+        // Corral pruning reasons that every box must end on a target and that the board never
+        // changes: it needs a level without water and without spare boxes.
+        corrals_ = !limits.reference && board_.waterCount == 0 &&
+                   map.boxCount == static_cast<int32_t>(board_.targets.size());
+        if (corrals_ && goalRooms) planGoalRooms();
+        if (corrals_) {
+            regionMark_.assign(board_.cellCount, 0);
+            regionOf_.assign(board_.cellCount, -1);
+            barrierMark_.assign(board_.cellCount, 0);
+            pushable_.assign(board_.cellCount, 0);
+        }
     }
 
     SolveOutcome run();
+    // True when goal rooms were filled by their macros only: the search then left
+    // positions unvisited.
+    bool cutPositions() const {
+        return std::find(roomInOrder_.begin(), roomInOrder_.end(), 1) != roomInOrder_.end();
+    }
 
 private:
     // --- state words: [player][boxes sorted, padded with kNoBox][water bits] ---
@@ -307,6 +328,385 @@ private:
         return lost > spare;
     }
 
+    // --- corrals ---
+    //
+    // A corral is a region of floor the player cannot reach, fenced by walls and boxes. When
+    // every push of a fence box that a solution could make before any other fence push goes
+    // into the corral, and the player can make each of them now (a PI-corral), then some
+    // solution starts with one of them: the pushes outside that a solution makes first never
+    // touch the corral or its fence, and doing the fence push earlier only frees floor for
+    // them. A corral that must still change (a target inside, or a fence box off its target)
+    // therefore lets the search push only its fence boxes, and when none of them can be
+    // pushed at all, the position is lost.
+
+    // Looks for such a corral in the expanded state (boxAt_ and reach_ set). Returns false when
+    // none is found; otherwise marks the fence boxes in pushable_ with pushableStamp_ and
+    // returns true (a corral whose fence has no legal push makes `lost` true).
+    bool findCorral(int32_t spare, bool& lost) {
+        lost = false;
+        // Number the unreached regions of free floor.
+        const uint32_t stamp = ++regionStamp_;
+        regionCells_.clear();
+        regionStart_.clear();
+        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+            if (board_.kind[cell] != Floor || boxAt_[cell] || reach_[cell] == reachStamp_ ||
+                regionMark_[cell] == stamp) {
+                continue;
+            }
+            const int32_t id = static_cast<int32_t>(regionStart_.size());
+            regionStart_.push_back(static_cast<int32_t>(regionCells_.size()));
+            regionMark_[cell] = stamp;
+            regionOf_[cell] = id;
+            size_t head = regionCells_.size();
+            regionCells_.push_back(cell);
+            while (head < regionCells_.size()) {
+                const int32_t at = regionCells_[head++];
+                for (const int32_t off : board_.offset) {
+                    const int32_t next = at + off;
+                    if (board_.kind[next] != Floor || boxAt_[next] || regionMark_[next] == stamp) {
+                        continue;
+                    }
+                    regionMark_[next] = stamp;
+                    regionOf_[next] = id;
+                    regionCells_.push_back(next);
+                }
+            }
+        }
+        const int32_t regions = static_cast<int32_t>(regionStart_.size());
+        if (regions == 0) return false;
+        regionStart_.push_back(static_cast<int32_t>(regionCells_.size()));
+
+        int32_t bestPushes = -1;
+        for (int32_t first = 0; first < regions && first < kMaxCorralRegions; ++first) {
+            int32_t pushes = 0;
+            if (!corralFrom(first, regions, spare, pushes)) continue;
+            if (bestPushes < 0 || pushes < bestPushes) {
+                bestPushes = pushes;
+                bestFence_ = fence_;
+                if (pushes == 0) break;
+            }
+        }
+        if (bestPushes < 0) return false;
+        lost = bestPushes == 0;
+        const uint32_t mark = ++pushableStamp_;
+        for (const int32_t box : bestFence_) pushable_[box] = mark;
+        return true;
+    }
+
+    // Grows a corral from region `first`, taking in the regions its fence pushes lead into,
+    // and checks it. True for a PI-corral that must still change; its fence is left in fence_
+    // and the number of its legal pushes in `pushes`.
+    bool corralFrom(int32_t first, int32_t regions, int32_t spare, int32_t& pushes) {
+        inCorral_.assign(regions, 0);
+        inCorral_[first] = 1;
+        while (true) {
+            // The fence: every box beside a region of the corral.
+            const uint32_t mark = ++barrierStamp_;
+            fence_.clear();
+            bool mustChange = false;
+            for (int32_t r = 0; r < regions; ++r) {
+                if (!inCorral_[r]) continue;
+                for (int32_t k = regionStart_[r]; k < regionStart_[r + 1]; ++k) {
+                    const int32_t cell = regionCells_[k];
+                    if (board_.isTarget[cell]) mustChange = true;
+                    for (const int32_t off : board_.offset) {
+                        const int32_t next = cell + off;
+                        if (!boxAt_[next] || barrierMark_[next] == mark) continue;
+                        barrierMark_[next] = mark;
+                        fence_.push_back(next);
+                        if (!board_.isTarget[next]) mustChange = true;
+                    }
+                }
+            }
+            if (!mustChange) return false;
+            auto inside = [&](int32_t cell) {
+                return regionMark_[cell] == regionStamp_ && inCorral_[regionOf_[cell]];
+            };
+            int32_t grow = -1;
+            pushes = 0;
+            for (const int32_t box : fence_) {
+                for (const int32_t off : board_.offset) {
+                    const int32_t dest = box + off, stand = box - off;
+                    if (board_.kind[dest] == Wall || board_.kind[stand] == Wall) continue;
+                    // Pushes no solution makes before its first fence push.
+                    if (inside(stand) || barrierMark_[stand] == mark || barrierMark_[dest] == mark) {
+                        continue;
+                    }
+                    if (board_.dead[dest]) continue;
+                    if (boxAt_[stand] || boxAt_[dest]) return false;  // a box outside could move
+                    if (reach_[stand] != reachStamp_) {
+                        grow = regionOf_[stand];  // from another unreached region
+                        break;
+                    }
+                    if (inside(dest)) {
+                        // A push the search would refuse as frozen might be good later, when
+                        // boxes outside have moved: then the corral cannot be used.
+                        boxAt_[box] = 0;
+                        boxAt_[dest] = 1;
+                        const bool frozen = freezeDeadlock(dest, spare);
+                        boxAt_[dest] = 0;
+                        boxAt_[box] = 1;
+                        if (frozen) return false;
+                        ++pushes;
+                        continue;
+                    }
+                    if (reach_[dest] == reachStamp_) return false;  // out into the player's area
+                    grow = regionOf_[dest];
+                    break;
+                }
+                if (grow >= 0) break;
+            }
+            if (grow < 0) return true;
+            if (inCorral_[grow]) return false;
+            inCorral_[grow] = 1;
+        }
+    }
+
+    // --- goal rooms ---
+    //
+    // Targets that touch each other form a room. Boxes fill a room well only in some orders:
+    // a box pushed to the far end of a room after its mouth is full cannot get there. The
+    // order is found backwards, from the full room: a box that can be pulled out of it (the
+    // other boxes of the room standing still) is the last to go in, and so on. In the search,
+    // a box pushed to the mouth of a room whose targets are filled in that order so far goes
+    // on at once to the next target of the order (a goal macro). The macro gives up other ways
+    // of filling the room, so a search that used it and ran out of positions proves nothing
+    // (solveLevel then searches again without it).
+
+    void planGoalRooms() {
+        roomOf_.assign(board_.cellCount, -1);
+        entranceOf_.assign(board_.cellCount, -1);
+        macroSeen_.assign(static_cast<size_t>(board_.cellCount) * 4, 0);
+        macroReach_.assign(board_.cellCount, 0);
+        macroParent_.assign(static_cast<size_t>(board_.cellCount) * 4, -1);
+        macroQueue_.resize(static_cast<size_t>(board_.cellCount) * 4);
+        for (const int32_t start : board_.targets) {
+            if (roomOf_[start] != -1) continue;
+            const int32_t room = static_cast<int32_t>(roomOrder_.size());
+            std::vector<int32_t> cells = {start};
+            roomOf_[start] = room;
+            for (size_t k = 0; k < cells.size(); ++k) {
+                for (const int32_t off : board_.offset) {
+                    const int32_t next = cells[k] + off;
+                    if (!board_.isTarget[next] || roomOf_[next] != -1) continue;
+                    roomOf_[next] = room;
+                    cells.push_back(next);
+                }
+            }
+            std::vector<int32_t> order = packingOrder(cells, room);
+            if (order.empty()) {
+                for (const int32_t cell : cells) roomOf_[cell] = kNoRoom;
+                continue;
+            }
+            roomOrder_.push_back(std::move(order));
+            for (const int32_t cell : cells) {
+                for (const int32_t off : board_.offset) {
+                    const int32_t next = cell + off;
+                    if (board_.kind[next] == Floor && !board_.isTarget[next] &&
+                        entranceOf_[next] < 0) {
+                        entranceOf_[next] = room;
+                    }
+                }
+            }
+        }
+    }
+
+    // The order a room's targets are filled in, or none when the room cannot be emptied by
+    // pulls (or is a single target, which needs no order).
+    std::vector<int32_t> packingOrder(std::vector<int32_t> remaining, int32_t room) {
+        if (remaining.size() < 2) return {};
+        std::fill(boxAt_.begin(), boxAt_.end(), 0);
+        for (const int32_t cell : remaining) boxAt_[cell] = 1;
+        std::vector<int32_t> removed;
+        while (!remaining.empty()) {
+            size_t best = remaining.size();
+            int32_t bestPulls = std::numeric_limits<int32_t>::max();
+            for (size_t k = 0; k < remaining.size(); ++k) {
+                const int32_t pulls = pullsOut(remaining[k], room);
+                if (pulls >= 0 && pulls < bestPulls) {
+                    best = k;
+                    bestPulls = pulls;
+                }
+            }
+            if (best == remaining.size()) {
+                std::fill(boxAt_.begin(), boxAt_.end(), 0);
+                return {};
+            }
+            boxAt_[remaining[best]] = 0;
+            removed.push_back(remaining[best]);
+            remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(best));
+        }
+        std::reverse(removed.begin(), removed.end());
+        return removed;
+    }
+
+    // Fewest pulls that take the box on `goal` out of the room, with the player coming from
+    // outside it and the boxes in boxAt_ standing still; -1 when it cannot leave.
+    int32_t pullsOut(int32_t goal, int32_t room) {
+        // Squares the player can reach from outside the room.
+        const uint32_t outside = ++probeStamp_;
+        size_t head = 0, tail = 0;
+        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+            if (board_.kind[cell] != Floor || boxAt_[cell] || roomOf_[cell] == room) continue;
+            probe_[cell] = outside;
+            queue_[tail++] = cell;
+        }
+        while (head < tail) {
+            const int32_t cell = queue_[head++];
+            for (const int32_t off : board_.offset) {
+                const int32_t next = cell + off;
+                if (probe_[next] == outside || board_.kind[next] != Floor || boxAt_[next]) continue;
+                probe_[next] = outside;
+                queue_[tail++] = next;
+            }
+        }
+        // Breadth-first over (box square, side the player stands on).
+        const uint32_t seen = ++macroStamp_;
+        std::vector<int32_t>& states = macroQueue_;
+        size_t sHead = 0, sTail = 0;
+        boxAt_[goal] = 0;
+        for (int32_t d = 0; d < 4; ++d) {
+            if (probe_[goal + board_.offset[d]] != outside) continue;
+            macroSeen_[goal * 4 + d] = seen;
+            macroParent_[goal * 4 + d] = 0;
+            states[sTail++] = goal * 4 + d;
+        }
+        int32_t result = -1;
+        while (sHead < sTail && result < 0) {
+            const int32_t state = states[sHead++];
+            const int32_t box = state / 4;
+            const int32_t pulls = macroParent_[state];
+            boxAt_[box] = 1;
+            const uint32_t reach = ++macroReachStamp_;
+            flood(box + board_.offset[state % 4], macroReach_, reach);
+            boxAt_[box] = 0;
+            for (int32_t d = 0; d < 4 && result < 0; ++d) {
+                // The player on box + d steps to box + 2d, drawing the box to box + d.
+                const int32_t to = box + board_.offset[d];
+                const int32_t step = to + board_.offset[d];
+                if (macroReach_[to] != reach || board_.kind[step] != Floor || boxAt_[step]) continue;
+                if (roomOf_[to] != room) {
+                    result = pulls + 1;
+                    break;
+                }
+                if (macroSeen_[to * 4 + d] == seen) continue;
+                macroSeen_[to * 4 + d] = seen;
+                macroParent_[to * 4 + d] = pulls + 1;
+                states[sTail++] = to * 4 + d;
+            }
+        }
+        boxAt_[goal] = 1;
+        return result;
+    }
+
+    // The pushes (square pushed from times 4 plus direction) that take the box on `from` to
+    // `goal` inside `room`, the player starting on `player` (or, for -1, anywhere in reach_)
+    // and the other boxes in boxAt_ standing still; empty when there are none.
+    std::vector<uint32_t> macroPushes(int32_t from, int32_t player, int32_t goal, int32_t room) {
+        const uint32_t seen = ++macroStamp_;
+        size_t head = 0, tail = 0;
+        for (int32_t d = 0; d < 4; ++d) {
+            const int32_t side = from + board_.offset[d];
+            if (player >= 0 ? side != player : reach_[side] != reachStamp_) continue;
+            macroSeen_[from * 4 + d] = seen;
+            macroParent_[from * 4 + d] = -1;
+            macroQueue_[tail++] = from * 4 + d;
+        }
+        std::vector<uint32_t> pushes;
+        boxAt_[from] = 0;
+        int32_t found = -1;
+        while (head < tail && found < 0) {
+            const int32_t state = macroQueue_[head++];
+            const int32_t box = state / 4;
+            boxAt_[box] = 1;
+            const uint32_t reach = ++macroReachStamp_;
+            flood(box + board_.offset[state % 4], macroReach_, reach);
+            boxAt_[box] = 0;
+            for (int32_t d = 0; d < 4; ++d) {
+                const int32_t off = board_.offset[d];
+                const int32_t to = box + off;
+                if (macroReach_[box - off] != reach || board_.kind[to] != Floor || boxAt_[to]) {
+                    continue;
+                }
+                if (roomOf_[to] != room && entranceOf_[to] != room) continue;
+                // After the push the player stands on `box`, on the side opposite d.
+                const int32_t next = to * 4 + (d + 2) % 4;
+                if (macroSeen_[next] == seen) continue;
+                macroSeen_[next] = seen;
+                macroParent_[next] = state;
+                macroQueue_[tail++] = next;
+                if (to == goal) {
+                    found = next;
+                    break;
+                }
+            }
+        }
+        boxAt_[from] = 1;
+        for (int32_t state = found; state >= 0 && macroParent_[state] >= 0;
+             state = macroParent_[state]) {
+            const int32_t to = state / 4;
+            const int32_t d = (state % 4 + 2) % 4;
+            pushes.push_back(static_cast<uint32_t>(to - board_.offset[d]) * 4 + d);
+        }
+        std::reverse(pushes.begin(), pushes.end());
+        return pushes;
+    }
+
+    // Plays the pushes of a goal macro from the state `words` (boxAt_ set for it), storing
+    // every position on the way; `reached` and `depth` start at the state's node and depth and
+    // end at the last position stored. False when the first position was already known.
+    bool goalMacro(const std::vector<uint16_t>& words, int32_t count,
+                   const std::vector<uint32_t>& pushes, uint32_t& reached, size_t& depth) {
+        macroWords_ = words;
+        const uint32_t first = reached;
+        int32_t at = -1, start = -1;
+        for (const uint32_t push : pushes) {
+            const int32_t from = static_cast<int32_t>(push / 4);
+            const int32_t to = from + board_.offset[push % 4];
+            if (start < 0) start = from;
+            boxAt_[from] = 0;
+            boxAt_[to] = 1;
+            at = to;
+            uint16_t* boxes = &macroWords_[1];
+            int32_t k = static_cast<int32_t>(std::find(boxes, boxes + count, from) - boxes);
+            boxes[k] = static_cast<uint16_t>(to);
+            while (k > 0 && boxes[k - 1] > boxes[k]) {
+                std::swap(boxes[k - 1], boxes[k]);
+                --k;
+            }
+            while (k + 1 < count && boxes[k + 1] < boxes[k]) {
+                std::swap(boxes[k + 1], boxes[k]);
+                ++k;
+            }
+            macroWords_[0] = static_cast<uint16_t>(flood(from, probe_, ++probeStamp_));
+            bool found = false;
+            const size_t slot = findSlot(macroWords_.data(), hashWords(macroWords_.data()), found);
+            if (found) break;
+            reached = addState(macroWords_.data(), slot, reached, push,
+                               static_cast<uint16_t>(++depth));
+        }
+        if (at >= 0) {
+            boxAt_[at] = 0;
+            boxAt_[start] = 1;
+        }
+        return reached != first;
+    }
+
+    // The next target of the room at whose mouth `dest` lies, when the room has been filled
+    // in its order so far (boxAt_ as after the push); -1 otherwise.
+    int32_t nextGoalAt(int32_t dest) const {
+        const int32_t room = entranceOf_[dest];
+        if (room < 0 || !roomInOrder_[room]) return -1;
+        const std::vector<int32_t>& order = roomOrder_[room];
+        size_t filled = 0;
+        while (filled < order.size() && boxAt_[order[filled]]) ++filled;
+        if (filled == order.size()) return -1;
+        for (size_t k = filled; k < order.size(); ++k) {
+            if (boxAt_[order[k]]) return -1;
+        }
+        return order[filled];
+    }
+
     // Push distances to every target on the board as it is with this set of filled water
     // squares. Open water still lets a box through, at the price of the box that has to fill
     // it first; a board only differs from the all-filled one in these prices, so a cell is
@@ -389,8 +789,14 @@ private:
         return held + growth > limits_.maxMemoryBytes;
     }
     bool timeUp() const {
+        if (limits_.processorTime) return threadSeconds() - startedCpu_ > limits_.maxSeconds;
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
         return spent.count() > limits_.maxSeconds;
+    }
+    static double threadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     }
 
     Board board_;
@@ -416,11 +822,29 @@ private:
     std::vector<int32_t> cost_;
     Matcher matcher_;
     std::unordered_map<std::string, std::vector<uint16_t>> distanceTables_;
+    size_t weight_ = kEstimateWeight;
+    bool corrals_ = false;
+    std::vector<uint32_t> regionMark_, barrierMark_, pushable_;
+    std::vector<int32_t> regionOf_, regionCells_, regionStart_, fence_, bestFence_;
+    std::vector<uint8_t> inCorral_;
+    uint32_t regionStamp_ = 0, barrierStamp_ = 0, pushableStamp_ = 0;
+    // Goal rooms: the order their targets are filled in, by room; the room of each target and
+    // of each square beside a room (-1 for none).
+    std::vector<std::vector<int32_t>> roomOrder_;
+    std::vector<int32_t> roomOf_, entranceOf_;
+    std::vector<uint8_t> roomInOrder_;  // the room's boxes at the start are a start of its order
+    std::vector<uint32_t> macroSeen_, macroReach_;
+    uint32_t macroReachStamp_ = 0;
+    std::vector<uint16_t> macroWords_;
+    std::vector<int32_t> macroParent_, macroQueue_;
+    uint32_t macroStamp_ = 0;
     std::chrono::steady_clock::time_point started_;
+    double startedCpu_ = 0.0;
 };
 
 SolveOutcome Search::run() {
     started_ = std::chrono::steady_clock::now();
+    startedCpu_ = threadSeconds();
     SolveOutcome outcome;
 
     // The start state from the map's present position.
@@ -443,6 +867,13 @@ SolveOutcome Search::run() {
         start[1 + i] = i < static_cast<int32_t>(boxes.size()) ? boxes[i] : kNoBox;
     }
     for (const uint16_t box : boxes) boxAt_[box] = 1;
+    for (const std::vector<int32_t>& order : roomOrder_) {
+        size_t filled = 0;
+        while (filled < order.size() && boxAt_[order[filled]]) ++filled;
+        bool inOrder = filled < order.size();
+        for (size_t k = filled; k < order.size(); ++k) inOrder = inOrder && !boxAt_[order[k]];
+        roomInOrder_.push_back(inOrder ? 1 : 0);
+    }
     const int32_t playerCell = board_.cellOf(map_.playerX, map_.playerY);
     start[0] = static_cast<uint16_t>(flood(playerCell, probe_, ++probeStamp_));
     for (const uint16_t box : boxes) boxAt_[box] = 0;
@@ -466,7 +897,7 @@ SolveOutcome Search::run() {
 
     // Buckets by estimated total pushes; last in, first out inside a bucket, which follows
     // the newest (deepest) line first among equals.
-    size_t lowest = kEstimateWeight * startBound;
+    size_t lowest = weight_ * startBound;
     std::vector<std::vector<uint32_t>> open(lowest + 1);
     open[lowest].push_back(0);
 
@@ -504,11 +935,14 @@ SolveOutcome Search::run() {
             }
         }
         flood(current[0], reach_, ++reachStamp_);
+        bool lost = false;
+        const bool fenced = corrals_ && spare == 0 && findCorral(spare, lost);
 
         uint32_t goal = 0;
         bool solved = false;
-        for (int32_t i = 0; i < count && !solved; ++i) {
+        for (int32_t i = 0; i < count && !solved && !lost; ++i) {
             const int32_t box = current[1 + i];
+            if (fenced && pushable_[box] != pushableStamp_) continue;
             for (int32_t d = 0; d < 4; ++d) {
                 const int32_t off = board_.offset[d];
                 if (reach_[box - off] != reachStamp_) continue;
@@ -516,6 +950,10 @@ SolveOutcome Search::run() {
                 if (board_.kind[dest] == Wall || boxAt_[dest]) continue;
                 const bool sinks = board_.kind[dest] == Water && !filled_[dest];
                 if (sinks ? spare == 0 : (spare == 0 && board_.dead[dest])) continue;
+                // A room with an order is only filled by its goal macro.
+                if (!roomOrder_.empty() && roomOf_[dest] >= 0 && roomInOrder_[roomOf_[dest]]) {
+                    continue;
+                }
 
                 boxAt_[box] = 0;
                 if (sinks) {
@@ -563,16 +1001,61 @@ SolveOutcome Search::run() {
                 const uint32_t move = static_cast<uint32_t>(box) * 4 + d;
                 const uint32_t child = addState(next.data(), at, node, move, depth + 1);
                 if (bound >= kDeadCost) continue;  // stored so it is never looked at again
-                if (bound == 0) {
-                    goal = child;
+                uint32_t reached = child;
+                int32_t reachedBound = bound;
+                size_t reachedDepth = static_cast<size_t>(depth) + 1;
+                if (bound != 0 && !sinks && !roomOrder_.empty()) {
+                    // A box pushed to the mouth of a room goes on in the same move.
+                    boxAt_[box] = 0;
+                    boxAt_[dest] = 1;
+                    const int32_t target = nextGoalAt(dest);
+                    const std::vector<uint32_t> pushes =
+                        target < 0 ? std::vector<uint32_t>{}
+                                   : macroPushes(dest, box, target, entranceOf_[dest]);
+                    if (!pushes.empty() &&
+                        goalMacro(next, nextCount, pushes, reached, reachedDepth)) {
+                        const uint16_t* state = stateOf(reached);
+                        reachedBound = estimate(state + 1, nextCount, state + 1 + boxCapacity_);
+                    }
+                    boxAt_[dest] = 0;
+                    boxAt_[box] = 1;
+                }
+                if (reachedBound >= kDeadCost) continue;
+                if (reachedBound == 0) {
+                    goal = reached;
                     solved = true;
                     break;
                 }
-                const size_t f = static_cast<size_t>(depth) + 1 + kEstimateWeight * bound;
+                const size_t f = reachedDepth + weight_ * reachedBound;
                 if (f >= open.size()) open.resize(f + 1);
-                open[f].push_back(child);
+                open[f].push_back(reached);
                 lowest = std::min(lowest, f);
             }
+        }
+        // Goal macros: a box at the mouth of a room filled in order so far goes on to the
+        // room's next target in one move.
+        for (int32_t i = 0; i < count && !solved && !lost && !roomOrder_.empty(); ++i) {
+            const int32_t box = current[1 + i];
+            if (fenced && pushable_[box] != pushableStamp_) continue;
+            const int32_t target = nextGoalAt(box);
+            if (target < 0) continue;
+            const std::vector<uint32_t> pushes = macroPushes(box, -1, target, entranceOf_[box]);
+            if (pushes.empty()) continue;
+            uint32_t reached = node;
+            size_t reachedDepth = depth;
+            if (!goalMacro(current, count, pushes, reached, reachedDepth)) continue;
+            const uint16_t* state = stateOf(reached);
+            const int32_t bound = estimate(state + 1, count, state + 1 + boxCapacity_);
+            if (bound >= kDeadCost) continue;
+            if (bound == 0) {
+                goal = reached;
+                solved = true;
+                break;
+            }
+            const size_t f = reachedDepth + weight_ * bound;
+            if (f >= open.size()) open.resize(f + 1);
+            open[f].push_back(reached);
+            lowest = std::min(lowest, f);
         }
         for (int32_t i = 0; i < count; ++i) boxAt_[current[1 + i]] = 0;
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;
@@ -586,6 +1069,7 @@ SolveOutcome Search::run() {
     outcome.statesStored = parent_.size();
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
     outcome.elapsedSeconds = spent.count();
+    outcome.processorSeconds = threadSeconds() - startedCpu_;
     return outcome;
 }
 
@@ -665,6 +1149,25 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
         outcome.status = SolveStatus::GaveUp;
         return outcome;
     }
-    Search search(map, limits);
-    return search.run();
+    Search search(map, limits, true);
+    SolveOutcome outcome = search.run();
+    if (outcome.status != SolveStatus::Unsolvable || !search.cutPositions()) return outcome;
+    // The goal macros cut positions away: only a search without them proves a level
+    // unsolvable, in the time and states that are left.
+    SolveLimits rest = limits;
+    rest.maxSeconds -= limits.processorTime ? outcome.processorSeconds : outcome.elapsedSeconds;
+    if (limits.maxExpanded != 0) {
+        if (outcome.statesExpanded >= limits.maxExpanded) rest.maxSeconds = 0.0;
+        rest.maxExpanded -= std::min(limits.maxExpanded, outcome.statesExpanded);
+    }
+    SolveOutcome second;
+    if (rest.maxSeconds > 0.0) {
+        Search complete(map, rest, false);
+        second = complete.run();
+    }
+    second.statesExpanded += outcome.statesExpanded;
+    second.elapsedSeconds += outcome.elapsedSeconds;
+    second.processorSeconds += outcome.processorSeconds;
+    second.statesStored = std::max(second.statesStored, outcome.statesStored);
+    return second;
 }

@@ -20,6 +20,9 @@ struct SolveLimits {
     // to the search later stay off under it, so that a rating never moves with the solver.
     bool reference = false;
     std::stop_token stop;      // a search started by the game ends early when asked to stop
+    // maxSeconds counts the processor time of the searching thread instead of the wall clock,
+    // so that benchmarks on a busy machine measure the search and not the machine's load.
+    bool processorTime = false;
 };
 
 struct SolveOutcome {
@@ -29,6 +32,7 @@ struct SolveOutcome {
     uint64_t statesExpanded = 0;
     uint64_t statesStored = 0;
     double elapsedSeconds = 0.0;
+    double processorSeconds = 0.0;   // of the searching thread
 };
 
 // Searches from the map's present position (player, boxes and sunk boxes as they are now).

@@ -132,6 +132,93 @@ TEST(Solver, AgreesWithExhaustiveSearchOnRandomBoards) {
     EXPECT_GT(sinking, 10);
 }
 
+// A dry room with walls scattered through it and as many boxes as targets: the boards on which
+// the search prunes by corrals (regions the boxes fence off from the player).
+std::vector<std::string> randomDryBoard(std::mt19937& random) {
+    const int width = 4 + static_cast<int>(random() % 4);
+    const int height = 3 + static_cast<int>(random() % 3);
+    std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
+    std::vector<std::pair<int, int>> floor;
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            rows[y][x] = random() % 100 < 18 ? '#' : ' ';
+            if (rows[y][x] == ' ') floor.push_back({x, y});
+        }
+    }
+    const size_t boxes = 2 + random() % 2;
+    if (floor.size() < 1 + 2 * boxes) return {};
+    std::shuffle(floor.begin(), floor.end(), random);
+    for (size_t i = 1; i <= boxes; ++i) {
+        rows[floor[boxes + i].second][floor[boxes + i].first] = 'T';
+    }
+    if (random() % 2) {
+        rows[floor[0].second][floor[0].first] = 'P';
+        for (size_t i = 1; i <= boxes; ++i) rows[floor[i].second][floor[i].first] = 'B';
+        return rows;
+    }
+    // Every other board is solvable by making: the boxes start on the targets and the player
+    // walks about at random, pulling a box behind now and then.
+    std::vector<std::string> boxesAt(rows.size(), std::string(rows[0].size(), ' '));
+    for (size_t i = 1; i <= boxes; ++i) boxesAt[floor[boxes + i].second][floor[boxes + i].first] = 'B';
+    int px = floor[0].first, py = floor[0].second;
+    for (int step = 0; step < 300; ++step) {
+        const int d = static_cast<int>(random() % 4);
+        const int nx = px + kDirectionDx[d], ny = py + kDirectionDy[d];
+        if (rows[ny][nx] == '#' || boxesAt[ny][nx] == 'B') continue;
+        const int bx = px - kDirectionDx[d], by = py - kDirectionDy[d];
+        if (boxesAt[by][bx] == 'B' && random() % 2) {
+            boxesAt[by][bx] = ' ';
+            boxesAt[py][px] = 'B';
+        }
+        px = nx;
+        py = ny;
+    }
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            if (boxesAt[y][x] != 'B') continue;
+            if (rows[y][x] == 'T') return {};  // a box left on its target has no letter
+            rows[y][x] = 'B';
+        }
+    }
+    if (rows[py][px] == 'T') return {};
+    rows[py][px] = 'P';
+    return rows;
+}
+
+TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
+    std::mt19937 random(7031);
+    int compared = 0, solvable = 0;
+    for (int attempt = 0; attempt < 3000 && compared < 500; ++attempt) {
+        const std::vector<std::string> rows = randomDryBoard(random);
+        if (rows.empty()) continue;
+        const GameMap start = fixture::boardFromRows(rows);
+        const Verdict verdict = exhaustiveVerdict(start, 60000);
+        if (verdict == Verdict::TooLarge) continue;
+        ++compared;
+        for (const bool reference : {false, true}) {
+            SolveLimits limits;
+            limits.reference = reference;
+            const SolveOutcome outcome = solveLevel(start, limits);
+            if (verdict == Verdict::Unsolvable) {
+                EXPECT_EQ(outcome.status, SolveStatus::Unsolvable) << reference << joined(rows);
+                continue;
+            }
+            solvable += reference ? 0 : 1;
+            ASSERT_EQ(outcome.status, SolveStatus::Solved) << reference << joined(rows);
+            GameMap replay = start;
+            for (const char letter : outcome.solution) {
+                ASSERT_FALSE(replay.finished) << joined(rows) << outcome.solution;
+                fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
+            }
+            EXPECT_TRUE(replay.finished) << joined(rows) << outcome.solution;
+        }
+    }
+    std::printf("compared %d dry boards: %d solvable\n", compared, solvable);
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(solvable, 50);
+    EXPECT_GT(compared - solvable, 50);
+}
+
 TEST(Solver, SolutionLettersAndPushCount) {
     GameMap map = fixture::boardFromRows({"#########", "#PBWB T #", "#########"});
     const SolveOutcome outcome = solveLevel(map);

@@ -3,10 +3,15 @@
 // classic box-pushing text notation.
 //
 //   varkel-maps check FILE...
-//   varkel-maps play [--campaign] FILE MOVES
-//   varkel-maps solve [--max-seconds S] FILE
+//   varkel-maps play [--campaign] [--index N] FILE MOVES
+//   varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB] [--reference]
+//                     [--index N] FILE
 //   varkel-maps import [--level L] FILE OUTDIR
+//
+// play and solve take a .map file or a file in the classic notation; --index N picks the Nth
+// level of a classic file that holds several.
 #include "game/rules.h"
+#include "maps/classic_levels.h"
 #include "maps/game_map.h"
 #include "maps/map_file.h"
 #include "maps/map_library.h"
@@ -15,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,14 +36,19 @@ constexpr int kExitUsage = 2;
 constexpr int kExitGaveUp = 3;
 constexpr int kExitInternal = 4;
 
+// The solver's memory for its states unless --max-memory says otherwise: large searches pay,
+// and this leaves most of a desktop machine's memory free.
+constexpr size_t kDefaultSolveMemoryMiB = 4096;
+
 // Frames per step on difficulty levels 1, 2 and 3 with a key held (60 frames a second).
 constexpr int32_t kFramesPerStep[3] = {32, 16, 11};
 
 int usage() {
     std::fprintf(stderr,
                  "usage: varkel-maps check FILE...\n"
-                 "       varkel-maps play [--campaign] FILE MOVES\n"
-                 "       varkel-maps solve [--max-seconds S] FILE\n"
+                 "       varkel-maps play [--campaign] [--index N] FILE MOVES\n"
+                 "       varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB]\n"
+                 "                         [--reference] [--index N] FILE\n"
                  "       varkel-maps import [--level L] FILE OUTDIR\n");
     return kExitUsage;
 }
@@ -81,6 +92,67 @@ void printProblem(const std::string& path, const LoadedMap& loaded) {
     } else {
         std::printf("%s: error: %s\n", path.c_str(), loaded.problem.c_str());
     }
+}
+
+// A level to play or solve: a .map file, or one level of a file in the classic text notation
+// (told apart by the extension, else by the content: a .map file has a "mapstart" line).
+// `index` counts the levels of a classic file from 1; 0 asks for the only one.
+LoadedMap loadLevel(const std::string& path, int64_t index) {
+    LoadedMap loaded;
+    bool isMapFile = path.size() >= 4 && path.compare(path.size() - 4, 4, ".map") == 0;
+    std::string text;
+    if (!isMapFile && isRegularFile(path)) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (!in) {
+            loaded.problem = "cannot be read";
+            return loaded;
+        }
+        text = content.str();
+        std::istringstream lines(text);
+        std::string line;
+        while (!isMapFile && std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            isMapFile = line == "mapstart";
+        }
+    }
+    if (isMapFile || !isRegularFile(path)) {
+        if (index > 1) {
+            loaded.problem = "a .map file holds one level, not " + std::to_string(index);
+            return loaded;
+        }
+        return loadLikeTheGame(path);
+    }
+    std::istringstream in(text);
+    const std::vector<ClassicLevel> levels = readClassicLevels(in);
+    if (levels.empty()) {
+        loaded.problem = "no levels found";
+        return loaded;
+    }
+    if (index == 0 && levels.size() > 1) {
+        loaded.problem = "holds " + std::to_string(levels.size()) +
+                         " levels: choose one with --index N";
+        return loaded;
+    }
+    if (index > static_cast<int64_t>(levels.size())) {
+        loaded.problem = "holds " + std::to_string(levels.size()) + " levels, not " +
+                         std::to_string(index);
+        return loaded;
+    }
+    const ClassicLevel& level = levels[index == 0 ? 0 : index - 1];
+    loaded.line = level.firstLine;
+    if (!classicLevelMap(level, loaded.map, loaded.problem)) return loaded;
+    loaded.line = 0;
+    loaded.map.filePath = path;
+    return loaded;
+}
+
+// Reads the value of --index: a level number from 1.
+bool parseIndex(const std::string& text, int64_t& index) {
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, index);
+    return error == std::errc() && last == end && index >= 1;
 }
 
 int checkCommand(const std::vector<std::string>& args) {
@@ -147,12 +219,16 @@ const char* resultText(const GameMap& map) {
 
 int playCommand(const std::vector<std::string>& args) {
     bool campaign = false;
+    int64_t index = 0;
     std::vector<std::string> rest;
-    for (const std::string& arg : args) {
-        if (arg == "--campaign") {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--campaign") {
             campaign = true;
+        } else if (args[i] == "--index") {
+            if (i + 1 >= args.size() || !parseIndex(args[i + 1], index)) return usage();
+            ++i;
         } else {
-            rest.push_back(arg);
+            rest.push_back(args[i]);
         }
     }
     if (rest.size() != 2) return usage();
@@ -162,7 +238,7 @@ int playCommand(const std::vector<std::string>& args) {
             return kExitUsage;
         }
     }
-    LoadedMap loaded = loadLikeTheGame(rest[0]);
+    LoadedMap loaded = loadLevel(rest[0], index);
     if (!loaded.problem.empty()) {
         printProblem(rest[0], loaded);
         return kExitUsage;
@@ -198,6 +274,8 @@ bool parseSeconds(const std::string& text, double& seconds) {
 
 int solveCommand(const std::vector<std::string>& args) {
     SolveLimits limits;
+    limits.maxMemoryBytes = kDefaultSolveMemoryMiB << 20;
+    int64_t index = 0;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--max-seconds") {
@@ -205,12 +283,27 @@ int solveCommand(const std::vector<std::string>& args) {
                 return usage();
             }
             ++i;
+        } else if (args[i] == "--processor-time") {
+            limits.processorTime = true;
+        } else if (args[i] == "--reference") {
+            limits.reference = true;
+        } else if (args[i] == "--max-memory") {
+            int64_t mebibytes = 0;
+            if (i + 1 >= args.size() || !parseIndex(args[i + 1], mebibytes) ||
+                mebibytes > (int64_t{1} << 30)) {
+                return usage();
+            }
+            limits.maxMemoryBytes = static_cast<size_t>(mebibytes) << 20;
+            ++i;
+        } else if (args[i] == "--index") {
+            if (i + 1 >= args.size() || !parseIndex(args[i + 1], index)) return usage();
+            ++i;
         } else {
             rest.push_back(args[i]);
         }
     }
     if (rest.size() != 1) return usage();
-    LoadedMap loaded = loadLikeTheGame(rest[0]);
+    LoadedMap loaded = loadLevel(rest[0], index);
     if (!loaded.problem.empty()) {
         printProblem(rest[0], loaded);
         return kExitUsage;
@@ -221,10 +314,12 @@ int solveCommand(const std::vector<std::string>& args) {
     // Search figures for benchmarks, on the error stream so the result stays easy to read.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(stderr, "states: %llu expanded, %llu stored; time: %.3f s; peak: %ld KiB\n",
+    std::fprintf(stderr,
+                 "states: %llu expanded, %llu stored; time: %.3f s; peak: %ld KiB; "
+                 "processor: %.3f s\n",
                  static_cast<unsigned long long>(outcome.statesExpanded),
                  static_cast<unsigned long long>(outcome.statesStored), outcome.elapsedSeconds,
-                 usage.ru_maxrss);
+                 usage.ru_maxrss, outcome.processorSeconds);
     switch (outcome.status) {
         case SolveStatus::Unsolvable:
             std::printf("unsolvable\n");
@@ -260,103 +355,6 @@ int solveCommand(const std::vector<std::string>& args) {
 
 // --- importing the classic text notation ---
 
-struct ClassicLevel {
-    std::string title;
-    int firstLine = 0;
-    std::vector<std::string> lines;
-};
-
-bool isBoardLine(const std::string& line) {
-    if (line.find('#') == std::string::npos) return false;
-    return line.find_first_not_of("#@$.*+ -_") == std::string::npos;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<ClassicLevel> readClassicLevels(std::istream& in) {
-    std::vector<ClassicLevel> levels;
-    std::string line, title;
-    bool inLevel = false;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (isBoardLine(line)) {
-            if (!inLevel) {
-                levels.push_back({title, number, {}});
-                title.clear();
-                inLevel = true;
-            }
-            levels.back().lines.push_back(line);
-            continue;
-        }
-        inLevel = false;
-        if (!line.empty() && line[0] == ';') title = trimmed(line.substr(1));
-    }
-    return levels;
-}
-
-// Turns one level into the game's letters; an empty result with the reason when it cannot be.
-bool convertLevel(const ClassicLevel& level, std::vector<std::string>& rows, std::string& why) {
-    size_t width = 0;
-    for (const std::string& line : level.lines) width = std::max(width, line.size());
-    const int32_t height = static_cast<int32_t>(level.lines.size());
-    if (width > static_cast<size_t>(kMaxMapSide) || height > kMaxMapSide) {
-        why = "larger than " + std::to_string(kMaxMapSide) + " squares a side";
-        return false;
-    }
-    rows.assign(height, std::string(width, '.'));
-    int32_t players = 0, startX = 0, startY = 0;
-    for (int32_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < level.lines[y].size(); ++x) {
-            char& letter = rows[y][x];
-            switch (level.lines[y][x]) {
-                case '#': letter = '#'; break;
-                case '@': letter = 'P'; ++players; startX = static_cast<int32_t>(x); startY = y; break;
-                case '$': letter = 'B'; break;
-                case '.': letter = 'T'; break;
-                case '*':
-                    why = "a box starts on a goal, which the game's letters cannot hold";
-                    return false;
-                case '+':
-                    why = "the player starts on a goal, which the game's letters cannot hold";
-                    return false;
-                default: letter = ' '; break;
-            }
-        }
-    }
-    if (players != 1) {
-        why = players == 0 ? "no player" : "more than one player";
-        return false;
-    }
-    // Floor the player cannot reach (boxes do not stop the walk) lies outside the walls.
-    std::vector<std::vector<uint8_t>> inside(height, std::vector<uint8_t>(width, 0));
-    std::vector<std::pair<int32_t, int32_t>> stack = {{startX, startY}};
-    inside[startY][startX] = 1;
-    while (!stack.empty()) {
-        const auto [x, y] = stack.back();
-        stack.pop_back();
-        for (int32_t d = 0; d < 4; ++d) {
-            const int32_t nx = x + kDirectionDx[d], ny = y + kDirectionDy[d];
-            if (nx < 0 || ny < 0 || nx >= static_cast<int32_t>(width) || ny >= height) continue;
-            if (inside[ny][nx] || rows[ny][nx] == '#' || rows[ny][nx] == '.') continue;
-            inside[ny][nx] = 1;
-            stack.push_back({nx, ny});
-        }
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < width; ++x) {
-            if (!inside[y][x] && rows[y][x] == ' ') rows[y][x] = '.';
-        }
-    }
-    return true;
-}
-
 int importCommand(const std::vector<std::string>& args) {
     int32_t level = 1;
     std::vector<std::string> rest;
@@ -391,9 +389,21 @@ int importCommand(const std::vector<std::string>& args) {
     const std::vector<ClassicLevel> levels = readClassicLevels(in);
     for (size_t index = 0; index < levels.size(); ++index) {
         const ClassicLevel& classic = levels[index];
-        std::vector<std::string> rows;
+        GameMap map;
         std::string why;
-        if (!convertLevel(classic, rows, why)) {
+        if (classicLevelMap(classic, map, why)) {
+            // A .map file marks boxes and the player by letters on their squares, and a
+            // square holds one letter: a target under either cannot be written.
+            for (int32_t i = 0; i < map.boxCount && why.empty(); ++i) {
+                if (map.tileAt(map.boxX[i], map.boxY[i]) == 'T') {
+                    why = "a box starts on a goal, which the game's letters cannot hold";
+                }
+            }
+            if (why.empty() && map.tileAt(map.startX, map.startY) == 'T') {
+                why = "the player starts on a goal, which the game's letters cannot hold";
+            }
+        }
+        if (!why.empty()) {
             std::fprintf(stderr, "%s:%d: skipped: %s\n", source.c_str(), classic.firstLine,
                          why.c_str());
             status = kExitFailed;
@@ -403,10 +413,6 @@ int importCommand(const std::vector<std::string>& args) {
         std::snprintf(number, sizeof number, "%04zu", index + 1);
         const std::string path = joinPath(outDir, stem + "-" + number + ".map");
 
-        GameMap map;
-        map.width = static_cast<int32_t>(rows.empty() ? 0 : rows[0].size());
-        map.height = static_cast<int32_t>(rows.size());
-        map.rows = rows;
         map.difficultyLevel = level;
         // The game's writer gives order key 1 and a 60 s limit; only the name is the level's.
         std::string text = mapFileText(map);

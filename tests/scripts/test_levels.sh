@@ -97,6 +97,10 @@ for file in "${maps[@]}" "${user_maps[@]}"; do
       fail "$file: the solution does not replay to a win $mode"
   done
   if [[ $file == Maps/* ]]; then
+    # Time limits were set from the reference search's solutions, which later solver
+    # techniques do not change (they may find longer solutions).
+    seconds=$("$tool" solve --reference --max-seconds 60 "$file" 2> /dev/null |
+              sed -n 's/^seconds: //p')
     limit=$(field "$file" timelimit)
     awk -v l="$limit" -v s="$seconds" 'BEGIN { exit !(l % 5 == 0 && l >= 1.5 * s && l <= 3 * s) }' ||
       fail "$file: time limit $limit s for a solution of $seconds s"

@@ -206,6 +206,53 @@ solve_and_replay "imported level" "$first"
 status=0; "$tool" import --level 4 classic.txt levels > /dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "--level 4 is a usage error (exit $status)"
 
+# --- solving and playing the classic notation directly ---
+# The first level starts with a box on a goal and the player on another; the rules see
+# positions, so it plays like any level. The notation is told by the content, not the name.
+cat > several.sok <<'LEVELS'
+; Jeden
+#######
+#+$   #
+#  *  #
+# $.  #
+#######
+
+; Zamknięty
+#####
+#@$.#
+#####
+#.  #
+#$  #
+#####
+LEVELS
+out=$("$tool" solve --index 1 several.sok 2> /dev/null); status=$?
+[[ $status -eq 0 ]] || fail "a classic level with * and + is solved (exit $status)"
+solution=$(sed -n 's/^solution: //p' <<< "$out")
+for mode in "" "--campaign"; do
+  # shellcheck disable=SC2086
+  grep -qx 'result: won' <<< "$("$tool" play $mode --index 1 several.sok "$solution")" ||
+    fail "the classic solution replays to a win $mode"
+done
+# Targets under the player and under a box at the start: pushing the box off uncovers one.
+grep -qx 'on-targets: 1/3' <<< "$("$tool" play --index 1 several.sok "d")" ||
+  fail "a box on its goal at the start covers it"
+grep -qx 'on-targets: 0/3' <<< "$("$tool" play --index 1 several.sok "drr")" ||
+  fail "a box pushed off its goal uncovers it"
+status=0; "$tool" solve --index 2 several.sok > /dev/null 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "the second level of the file is unsolvable (exit $status)"
+for args in "" "--index 3" "--index 0" "--index x" "--index"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$tool" solve $args several.sok > /dev/null 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "solve $args several.sok is refused (exit $status)"
+done
+grep -q 'holds 2 levels: choose one with --index N' <<< "$("$tool" solve several.sok 2>&1)" ||
+  fail "a file of several levels asks for --index"
+cp bridge.map bridge-without-extension
+solve_and_replay "a .map file known by its content" bridge-without-extension
+status=0; "$tool" solve --index 2 bridge.map > /dev/null 2>&1 || status=$?
+[[ $status -eq 2 ]] || fail "--index 2 of a .map file is refused (exit $status)"
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures failures"
   exit 1
