@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Solver benchmark: imports the classic levels of a benchmark file with `varkel-maps import`,
-# solves every level with `varkel-maps solve`, replays each solution through `varkel-maps play`
-# (also with --campaign) and prints the figures.
+# Solver benchmark: solves the levels of a benchmark file in the classic text notation with
+# `varkel-maps solve --index N`, replays each solution through `varkel-maps play` (also with
+# --campaign) and prints the figures: solved count, total and worst solver time, peak memory
+# and the levels not solved.
 #
-#   tools/bench_solver.sh [--sample N] [--max-seconds S] BUILD_DIR [LEVEL_FILE]
+#   tools/bench_solver.sh [--sample N] [--levels LIST] [--max-seconds S] [--processor-time]
+#                         BUILD_DIR [LEVEL_FILE]
 #
 # LEVEL_FILE defaults to the Boxoban "hard" set kept beside the project
-# (../shared/bench/boxoban/hard-000.txt); it is read from there and never copied.
+# (../shared/bench/boxoban/hard-000.txt); the classic 90 are ../shared/bench/classic90/levels.txt.
+# Files are read from there and never copied.
 # --sample N solves N levels spread evenly over the file instead of all of them.
+# --levels LIST solves the levels numbered in LIST (from 1, separated by commas).
+# --max-seconds S is the limit per level (60 by default); --processor-time makes it count the
+# solver's processor time rather than the wall clock, so that a busy machine does not shorten
+# the search. The times printed are processor times with that option, wall times without.
 # Exit status 0 when every level chosen was solved and replayed to a win, 1 otherwise.
 set -euo pipefail
 
 sample=0
 max_seconds=60
+chosen_list=
+clock=()
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --sample) sample=$2; shift 2 ;;
+    --levels) chosen_list=$2; shift 2 ;;
     --max-seconds) max_seconds=$2; shift 2 ;;
+    --processor-time) clock=(--processor-time); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 [--sample N] [--max-seconds S] BUILD_DIR [LEVEL_FILE]" >&2
+  echo "usage: $0 [--sample N] [--levels LIST] [--max-seconds S] [--processor-time] BUILD_DIR [LEVEL_FILE]" >&2
   exit 2
 fi
 build_dir=$(cd "$1" && pwd)
@@ -34,61 +45,68 @@ tool=$build_dir/varkel-maps
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-source_levels=$level_file
-total_levels=$(grep -c '^;' "$level_file" || true)
-if [[ $sample -gt 0 && $sample -lt $total_levels ]]; then
-  # Only the chosen levels are imported: every `; title` line starts a level.
-  source_levels=$work/sample.txt
-  awk -v n="$total_levels" -v k="$sample" '
-    BEGIN { for (i = 0; i < k; i++) chosen[int(i * n / k)] = 1 }
-    /^;/ { index_ = (index_ == "" ? 0 : index_ + 1) }
-    index_ != "" && (index_ in chosen) { print }' "$level_file" > "$source_levels"
+# Levels are blocks of board lines, as the level tool reads them.
+total_levels=$(awk '/^[ #@$.*+_-]*#[ #@$.*+_-]*\r?$/ { if (!inside) n++; inside = 1; next }
+                    { inside = 0 } END { print n + 0 }' "$level_file")
+if [[ -n $chosen_list ]]; then
+  IFS=, read -r -a chosen <<< "$chosen_list"
+elif [[ $sample -gt 0 && $sample -lt $total_levels ]]; then
+  chosen=()
+  for ((i = 0; i < sample; i++)); do chosen+=($((i * total_levels / sample + 1))); done
+else
+  chosen=($(seq 1 "$total_levels"))
 fi
-"$tool" import "$source_levels" "$work/levels" > "$work/import.txt"
-levels=("$work/levels"/*.map)
 
 # Figures are read with the shell's own matching: a benchmark of a thousand levels should not
 # spend its time starting text tools.
 solved=0
 failed=0
+unsolved=()
 total_ms=0
 worst_ms=0
 worst_level=-
 peak_kib=0
 wall_start=$SECONDS
-for level in "${levels[@]}"; do
-  name=${level##*/}
+for index in "${chosen[@]}"; do
   status=0
-  out=$("$tool" solve --max-seconds "$max_seconds" "$level" 2> "$work/err.txt") || status=$?
+  out=$("$tool" solve "${clock[@]}" --max-seconds "$max_seconds" --index "$index" "$level_file" \
+        2> "$work/err.txt") || status=$?
   err=$(< "$work/err.txt")
-  if [[ $status -ne 0 || ! $err =~ time:\ ([0-9]+)\.([0-9]{3})\ s\;\ peak:\ ([0-9]+) ]]; then
-    echo "NOT SOLVED: $name (exit $status) ${out:0:100} ${err:0:200}"
+  if [[ $status -ne 0 || ! $err =~ time:\ ([0-9]+)\.([0-9]{3})\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9]+)\.([0-9]{3}) ]]; then
+    echo "NOT SOLVED: level $index (exit $status) ${out:0:100} ${err:0:200}"
     failed=$((failed + 1))
+    unsolved+=("$index")
     continue
   fi
-  ms=$((10#${BASH_REMATCH[1]} * 1000 + 10#${BASH_REMATCH[2]}))
+  if [[ ${#clock[@]} -gt 0 ]]; then
+    ms=$((10#${BASH_REMATCH[4]} * 1000 + 10#${BASH_REMATCH[5]}))
+  else
+    ms=$((10#${BASH_REMATCH[1]} * 1000 + 10#${BASH_REMATCH[2]}))
+  fi
   peak=${BASH_REMATCH[3]}
   [[ $out =~ solution:\ ([A-Za-z]*) ]]
   solution=${BASH_REMATCH[1]}
-  replay=$("$tool" play "$level" "$solution")
-  replay_campaign=$("$tool" play --campaign "$level" "$solution")
+  replay=$("$tool" play --index "$index" "$level_file" "$solution")
+  replay_campaign=$("$tool" play --campaign --index "$index" "$level_file" "$solution")
   if [[ $replay != *"result: won"* || $replay_campaign != *"result: won"* ]]; then
-    echo "REPLAY FAILED: $name"
+    echo "REPLAY FAILED: level $index"
     failed=$((failed + 1))
+    unsolved+=("$index")
     continue
   fi
   solved=$((solved + 1))
   total_ms=$((total_ms + ms))
-  if ((ms > worst_ms)); then worst_ms=$ms; worst_level=$name; fi
+  if ((ms > worst_ms)); then worst_ms=$ms; worst_level="level $index"; fi
   if ((peak > peak_kib)); then peak_kib=$peak; fi
 done
 
-echo "levels: ${#levels[@]} of $total_levels in ${level_file##*/}"
+echo "levels: ${#chosen[@]} of $total_levels in ${level_file##*/}, at most $max_seconds s each${clock:+ of processor time}"
 echo "solved and replayed to a win: $solved"
 echo "not solved or not replayed: $failed"
+echo "unsolved levels: ${unsolved[*]:--}"
 seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 echo "solver time total: $(seconds $total_ms) s"
 echo "solver time worst: $(seconds $worst_ms) s ($worst_level)"
 echo "peak memory of one solve: $peak_kib KiB"
 echo "wall time of solves and replays: $((SECONDS - wall_start)) s"
-[[ $failed -eq 0 && $solved -eq ${#levels[@]} ]]
+[[ $failed -eq 0 && $solved -eq ${#chosen[@]} ]]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A sample of the solver benchmark: 20 levels of the Boxoban "hard" set kept beside the project,
-# imported, solved and replayed to a win (tools/bench_solver.sh runs all 1000).
+# solved and replayed to a win (tools/bench_solver.sh runs all 1000).
 # Called with the build directory and the source directory. Skipped (status 77) when the
 # benchmark data is not on this machine.
 set -euo pipefail
