@@ -912,13 +912,17 @@ SolveOutcome Search::run() {
         }
         const uint32_t node = open[lowest].back();
         open[lowest].pop_back();
+        // The state cap is exact, so that a count measured under it means the same everywhere.
+        if (limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded) {
+            outcome.status = SolveStatus::GaveUp;
+            break;
+        }
         // A stop request is one flag read, cheap enough for every state: a player who leaves
         // the screen frees the core at once. The clock and the memory are read every 16 states,
         // as one state of a level with many boxes can take milliseconds.
         ++expanded;
         if (limits_.stop.stop_requested() ||
-            ((expanded & 15) == 0 && (timeUp() || overMemory())) ||
-            ((expanded & 1023) == 0 && limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded)) {
+            ((expanded & 15) == 0 && (timeUp() || overMemory()))) {
             outcome.status = SolveStatus::GaveUp;
             break;
         }

@@ -247,4 +247,42 @@ TEST(Solver, GivesUpAtItsTimeLimit) {
     EXPECT_EQ(solveLevel(map, limits).status, SolveStatus::GaveUp);
 }
 
+// The reference search rates the campaign; improvements to the solver must leave it alone, so
+// its counts on these boards are pinned. A change here moves every level's rating.
+SolveLimits referenceSearch(uint64_t maxStates) {
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    limits.maxExpanded = maxStates;
+    limits.reference = true;
+    return limits;
+}
+
+TEST(Solver, ReferenceSearchCountsStayPinned) {
+    struct Case {
+        std::vector<std::string> rows;
+        uint64_t states;
+        int32_t pushes;
+    };
+    const Case cases[] = {
+        {{"#########", "#PBWB T #", "#########"}, 3, 3},
+        {{"##########", "#P  WW   #", "# B WW T #", "#  BWW   #", "# B WW   #", "#   WW   #",
+          "##########"}, 12, 12},
+        {{"##########", "###P #####", "###T #####", "###  #####", "# B   WTT#", "#  B  W###",
+          "# BBB W###", "# T  #####", "#   ######", "##########"}, 2991, 26},
+        {{"############", "#   ##P#####", "# BB##B#####", "# # ## #####", "# # ## #####",
+          "# T WTT    #", "#   W    # #", "##  W   BB #", "## TW##    #", "############"}, 949, 36},
+    };
+    for (const Case& c : cases) {
+        const GameMap map = fixture::boardFromRows(c.rows);
+        const SolveOutcome outcome = solveLevel(map, referenceSearch(1'000'000));
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << c.rows[1];
+        EXPECT_EQ(outcome.statesExpanded, c.states) << c.rows[1];
+        EXPECT_EQ(outcome.pushes, c.pushes) << c.rows[1];
+        // The cap is exact: one state fewer and the same search stops.
+        const SolveOutcome capped = solveLevel(map, referenceSearch(c.states - 1));
+        EXPECT_EQ(capped.status, SolveStatus::GaveUp) << c.rows[1];
+        EXPECT_LE(capped.statesExpanded, c.states - 1) << c.rows[1];
+    }
+}
+
 }  // namespace

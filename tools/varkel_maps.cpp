@@ -7,6 +7,8 @@
 //   varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB] [--reference]
 //                     [--index N] FILE
 //   varkel-maps import [--level L] FILE OUTDIR
+//   varkel-maps rate [--max-states N] [--max-seconds S] FILE...
+//   varkel-maps generate [options] OUTDIR   (options in the README)
 //
 // play and solve take a .map file or a file in the classic notation; --index N picks the Nth
 // level of a classic file that holds several.
@@ -17,11 +19,14 @@
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "game/solver.h"
+#include "varkel_maps/generator.h"
+#include "varkel_maps/rating.h"
 
 #include <sys/resource.h>
 
 #include <charconv>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -49,7 +54,12 @@ int usage() {
                  "       varkel-maps play [--campaign] [--index N] FILE MOVES\n"
                  "       varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB]\n"
                  "                         [--reference] [--index N] FILE\n"
-                 "       varkel-maps import [--level L] FILE OUTDIR\n");
+                 "       varkel-maps import [--level L] FILE OUTDIR\n"
+                 "       varkel-maps rate [--max-states N] [--max-seconds S] FILE...\n"
+                 "       varkel-maps generate [--seed N] [--size WxH] [--boxes N] [--spare N]\n"
+                 "           [--water N] [--tier N] [--tries N] [--search-states N]\n"
+                 "           [--rate-states N] [--min-states N] [--max-states N] [--min-pushes N]\n"
+                 "           [--max-slack N] [--max-unused PERCENT] [--water-matters] OUTDIR\n");
     return kExitUsage;
 }
 
@@ -344,13 +354,156 @@ int solveCommand(const std::vector<std::string>& args) {
         }
     }
     const int32_t moves = static_cast<int32_t>(outcome.solution.size());
-    const double seconds =
-        moves * kFramesPerStep[map.difficultyLevel - 1] / 60.0;
+    const double seconds = playingSeconds(moves, map.difficultyLevel);
     std::printf("solution: %s\n", outcome.solution.c_str());
     std::printf("moves: %d\n", moves);
     std::printf("pushes: %d\n", outcome.pushes);
     std::printf("seconds: %.1f\n", seconds);
     return kExitOk;
+}
+
+// --- rating ---
+
+bool parseCount(const std::string& text, uint64_t& value) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    value = std::stoull(text);
+    return value > 0;
+}
+
+// One line per level. --max-seconds bounds the default search that finds a solution when the
+// reference search reaches its cap. A level that cannot be loaded or is unsolvable fails the run (exit 1)
+// ahead of one that is undecided (exit 3).
+int rateCommand(const std::vector<std::string>& args) {
+    uint64_t maxStates = kReferenceStateCap;
+    double maxSeconds = 60.0;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--max-states") {
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], maxStates)) return usage();
+            ++i;
+        } else if (args[i] == "--max-seconds") {
+            if (i + 1 >= args.size() || !parseSeconds(args[i + 1], maxSeconds)) return usage();
+            ++i;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty()) return usage();
+    bool failed = false, undecided = false;
+    for (const std::string& path : files) {
+        const LoadedMap loaded = loadLikeTheGame(path);
+        if (!loaded.problem.empty()) {
+            printProblem(path, loaded);
+            failed = true;
+            continue;
+        }
+        const LevelRating rating = rateLevel(loaded.map, maxStates, maxSeconds);
+        std::printf("%s %s\n", path.c_str(), ratingLine(rating).c_str());
+        std::fflush(stdout);
+        failed = failed || rating.verdict == RatingVerdict::Unsolvable;
+        undecided = undecided || rating.verdict == RatingVerdict::Undecided;
+    }
+    if (failed) return kExitFailed;
+    return undecided ? kExitGaveUp : kExitOk;
+}
+
+// --- generating drafts ---
+
+bool parseSmall(const std::string& text, int32_t low, int32_t high, int32_t& value) {
+    uint64_t wide = 0;
+    if (text == "0") {
+        wide = 0;
+    } else if (!parseCount(text, wide)) {
+        return false;
+    }
+    if (wide < static_cast<uint64_t>(low) || wide > static_cast<uint64_t>(high)) return false;
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && parseSmall(text.substr(0, x), 5, 30, width) &&
+           parseSmall(text.substr(x + 1), 5, 20, height);
+}
+
+int generateCommand(const std::vector<std::string>& args) {
+    GeneratorOptions options;
+    std::string outDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--water-matters") {
+            options.waterMatters = true;
+            continue;
+        }
+        if (option.rfind("--", 0) != 0) {
+            if (!outDir.empty()) return usage();
+            outDir = option;
+            continue;
+        }
+        if (i + 1 >= args.size()) return usage();
+        const std::string& value = args[++i];
+        uint64_t count = 0;
+        bool ok = true;
+        if (option == "--seed") {
+            ok = value == "0" || parseCount(value, options.seed);
+            if (value == "0") options.seed = 0;
+        } else if (option == "--size") {
+            ok = parseSize(value, options.width, options.height);
+        } else if (option == "--boxes") {
+            ok = parseSmall(value, 1, 40, options.boxes);
+        } else if (option == "--spare") {
+            ok = parseSmall(value, 0, 20, options.spare);
+        } else if (option == "--water") {
+            ok = parseSmall(value, 0, 200, options.water);
+        } else if (option == "--tier") {
+            ok = parseSmall(value, 1, 3, options.tier);
+        } else if (option == "--tries") {
+            ok = parseSmall(value, 1, 1000000, options.tries);
+        } else if (option == "--search-states") {
+            ok = parseCount(value, options.searchStates);
+        } else if (option == "--rate-states") {
+            ok = parseCount(value, options.rateStates);
+        } else if (option == "--min-states") {
+            ok = parseCount(value, count);
+            options.minStates = count;
+        } else if (option == "--max-states") {
+            ok = parseCount(value, count);
+            options.maxStates = count;
+        } else if (option == "--min-pushes") {
+            ok = parseSmall(value, 0, 100000, options.minPushes);
+        } else if (option == "--max-slack") {
+            ok = parseSmall(value, 0, 100, options.maxSlack);
+        } else if (option == "--max-unused") {
+            ok = parseSmall(value, 0, 100, options.maxUnused);
+        } else {
+            ok = false;
+        }
+        if (!ok) return usage();
+    }
+    if (outDir.empty() || options.spare >= options.boxes) return usage();
+    if (!ensureDirectory(outDir)) {
+        std::fprintf(stderr, "%s: error: cannot create the directory\n", outDir.c_str());
+        return kExitUsage;
+    }
+    const GeneratorReport report = generateLevels(options);
+    int status = kExitOk;
+    for (const Draft& draft : report.kept) {
+        std::string stem = draft.name;
+        std::replace(stem.begin(), stem.end(), ' ', '-');
+        stem[0] = 's';  // "szkic-SEED-N.map"
+        const std::string path = joinPath(outDir, stem + ".map");
+        if (!writeFileAtomically(path, draftFileText(draft, options.tier))) {
+            std::fprintf(stderr, "%s: error: cannot be written\n", path.c_str());
+            status = kExitFailed;
+            continue;
+        }
+        std::printf("%s %s\n", path.c_str(), ratingLine(draft.rating).c_str());
+    }
+    std::printf("tried %d, kept %zu\n", report.tried, report.kept.size());
+    return status;
 }
 
 // --- importing the classic text notation ---
@@ -458,5 +611,7 @@ int main(int argc, char** argv) {
     if (command == "play") return playCommand(args);
     if (command == "solve") return solveCommand(args);
     if (command == "import") return importCommand(args);
+    if (command == "rate") return rateCommand(args);
+    if (command == "generate") return generateCommand(args);
     return usage();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The level tool on small fixtures: rule cases through `play`, `check` verdicts, the solver's
-# exit codes and water handling, and `import` of the classic notation.
+# exit codes and water handling, `rate` figures and verdicts, `generate` reproducibility and
+# thresholds, and `import` of the classic notation.
 # Called with the build directory and the source directory.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -173,6 +174,86 @@ out=$("$tool" solve --max-seconds 0.5 beyond.map 2> /dev/null); status=$?
 [[ $status -eq 3 && $out == "gave up" ]] || fail "a search at its limit gives up: $status $out"
 status=0; "$tool" solve --max-seconds x bridge.map > /dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "a bad --max-seconds is a usage error (exit $status)"
+
+# --- rate ---
+# Figures worked out by hand from each fixture and its solution (the states are checked by the
+# solver's own tests, the cap below).
+mkmap spare.map 2 "#######" "#PB T #" "#  B  #" "#######"
+mkmap decor.map 3 "#######" "#PB T #" "#WW####" "#######"
+rate_cases=(
+  # file | fields its rating line must hold
+  "bridge.map|pushes=3 moves=4 seconds=2.1 box_changes=1 spare=1 sunk=1 slack=0 water=1 unused=16% water_matters=yes"
+  "pond.map|pushes=7 moves=13 box_changes=0 spare=0 sunk=0 slack=0 water=2 unused=57% water_matters=no"
+  "river.map|pushes=12 box_changes=2 spare=2 sunk=2 slack=0 water=10 water_matters=yes"
+  "spare.map|pushes=2 moves=2 seconds=0.5 spare=1 sunk=0 slack=1 water=0 unused=50% water_matters=no"
+  "decor.map|pushes=2 seconds=0.4 spare=0 water=2 unused=20% water_matters=no"
+)
+rate_files=()
+for case in "${rate_cases[@]}"; do rate_files+=("${case%%|*}"); done
+out=$("$tool" rate "${rate_files[@]}"); status=$?
+[[ $status -eq 0 ]] || fail "rate of solvable levels exits 0 (exit $status)"
+for case in "${rate_cases[@]}"; do
+  file=${case%%|*}
+  line=$(grep "^$file " <<< "$out")
+  grep -q " states=[0-9][0-9]* " <<< "$line" || fail "$file: no states count: $line"
+  for field in ${case#*|}; do
+    [[ " $line " == *" $field "* ]] || fail "$file: $field expected in: $line"
+  done
+done
+# The state cap is exact: a search that needs N states is rated under a cap of N, not of N - 1,
+# where the default search still finds the solution.
+river_states=$(grep '^river.map ' <<< "$out" | sed -n 's/.* states=\([0-9]*\) .*/\1/p')
+"$tool" rate --max-states "$river_states" river.map | grep -q " states=$river_states " ||
+  fail "a cap of $river_states rates the river"
+out=$("$tool" rate --max-states $((river_states - 1)) river.map); status=$?
+[[ $status -eq 0 && $out == "river.map pushes="*" states=unknown "* ]] ||
+  fail "past the cap the states are unknown and the level still rated: $status $out"
+out=$("$tool" rate corner.map bridge.map); status=$?
+[[ $status -eq 1 ]] || fail "rate with an unsolvable level exits 1 (exit $status)"
+grep -qx 'corner.map unsolvable' <<< "$out" || fail "unsolvable level reported: $out"
+grep -q '^bridge.map pushes=3 ' <<< "$out" || fail "the other level is still rated: $out"
+out=$("$tool" rate --max-states 50 --max-seconds 0.3 beyond.map); status=$?
+[[ $status -eq 3 && $out == "beyond.map undecided" ]] || fail "an undecided level exits 3: $status $out"
+out=$("$tool" rate corner.map missing.map --max-states 50 --max-seconds 0.3 beyond.map); status=$?
+[[ $status -eq 1 ]] || fail "unsolvable and undecided together exit 1 (exit $status)"
+grep -q '^missing.map: error: ' <<< "$out" || fail "rate reports a file it cannot load: $out"
+for args in "" "--max-states 0 bridge.map" "--max-states x bridge.map" "--max-seconds 0 bridge.map"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$tool" rate $args > /dev/null 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "rate $args is a usage error (exit $status)"
+done
+
+# --- generate ---
+gen_args=(--seed 7 --size 10x9 --boxes 4 --spare 1 --water 3 --tries 30 --min-states 100
+          --max-slack 1 --max-unused 35 --water-matters)
+out=$("$tool" generate "${gen_args[@]}" drafts1); status=$?
+[[ $status -eq 0 ]] || fail "generate exits 0 (exit $status)"
+kept=$(sed -n 's/^tried 30, kept \([0-9]*\)$/\1/p' <<< "$out")
+[[ -n $kept ]] || fail "generate reports what it tried and kept: $out"
+drafts=(drafts1/*.map)
+[[ ${kept:-0} -ge 1 && ${#drafts[@]} -eq ${kept:-0} ]] || fail "generate kept ${kept:-?} and wrote ${#drafts[@]}"
+"$tool" generate "${gen_args[@]}" drafts2 > /dev/null
+diff -r drafts1 drafts2 > /dev/null || fail "the same seed writes the same drafts"
+"$tool" generate "${gen_args[@]:2}" --seed 8 drafts3 > /dev/null
+diff -r drafts1 drafts3 > /dev/null 2>&1 && fail "another seed writes other drafts"
+"$tool" check drafts1/*.map > /dev/null || fail "drafts load as the game loads levels"
+# Every draft is solvable, passes its thresholds when rated afresh, and replays to a win.
+rated=$("$tool" rate drafts1/*.map) || fail "every draft is rated: $rated"
+while read -r file fields; do
+  states=$(sed -n 's/.* states=\([0-9]*\) .*/\1/p' <<< " $fields ")
+  slack=$(sed -n 's/.* slack=\([0-9]*\) .*/\1/p' <<< " $fields ")
+  unused=$(sed -n 's/.* unused=\([0-9]*\)% .*/\1/p' <<< " $fields ")
+  [[ -n $states && $states -ge 100 && $slack -le 1 && $unused -le 35 && $fields == *water_matters=yes* ]] ||
+    fail "$file misses the thresholds: $fields"
+  solve_and_replay "draft $file" "$file"
+done <<< "$rated"
+for args in "--size 3x3 d" "--boxes 2 --spare 2 d" "--tier 4 d" "--seed 1" "--bogus 1 d"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$tool" generate $args > /dev/null 2>&1 || status=$?
+  [[ $status -eq 2 ]] || fail "generate $args is a usage error (exit $status)"
+done
 
 # --- import ---
 cat > classic.txt <<'EOF'
