@@ -332,6 +332,18 @@ std::vector<std::string> trimmed(const std::vector<std::string>& rows, const Lev
             if (out[r][c] == ' ' && !touched[r * width + c]) out[r][c] = '#';
         }
     }
+    // Water that no floor borders any more is only a hole in the wall.
+    for (int32_t r = 1; r + 1 < height; ++r) {
+        for (int32_t c = 1; c + 1 < width; ++c) {
+            if (out[r][c] != 'W') continue;
+            bool bordered = false;
+            for (int32_t d = 0; d < 4; ++d) {
+                const char next = out[r + kDy[d]][c + kDx[d]];
+                bordered = bordered || (next != '#' && next != 'W');
+            }
+            if (!bordered) out[r][c] = '#';
+        }
+    }
     return cropped(out);
 }
 
