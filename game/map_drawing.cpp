@@ -199,7 +199,7 @@ void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters)
     }
 }
 
-void drawPieces(const AppContext& app, const GameMap& map) {
+void drawBoxesAndPlayer(const AppContext& app, const GameMap& map) {
     const Point origin = mapOrigin(app, map);
     const int boxes = std::min<int>(map.boxCount, static_cast<int>(std::min(
         {map.boxX.size(), map.boxY.size(), map.boxStep.size(), map.boxDirection.size(), map.boxSunk.size()})));
@@ -215,8 +215,12 @@ void drawPieces(const AppContext& app, const GameMap& map) {
             drawAt(app, game.tileTextures[BoxTexture], boxPosition(map, origin, i));
     }
 
-    const Point player = playerPosition(map, origin);
-    drawPlayer(app, map, player);
+    drawPlayer(app, map, playerPosition(map, origin));
+}
+
+void drawPieces(const AppContext& app, const GameMap& map) {
+    drawBoxesAndPlayer(app, map);
+    const Point player = playerPosition(map, mapOrigin(app, map));
     drawAt(app, game.light, player);
     drawDarkness(app, player);
 }

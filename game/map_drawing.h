@@ -22,3 +22,6 @@ void drawPieces(const AppContext& app);
 // for the rest of a frame in which the library is reloaded.
 void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters);
 void drawPieces(const AppContext& app, const GameMap& map);
+// Boxes and the player figure alone, as in daylight: the picture of the campaign shows whole
+// levels.
+void drawBoxesAndPlayer(const AppContext& app, const GameMap& map);

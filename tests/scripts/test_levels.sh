@@ -2,7 +2,7 @@
 # The shipped levels: every file of Maps and UserMaps loads, the campaign is complete and in
 # order, the template suits the editor, and every level is solved within a total time budget,
 # each solution replayed through the game's rules to a win (also as a campaign level), with
-# each campaign time limit between 1.5 and 3 times the solution's playing time.
+# each campaign time limit 2 to 4 times the solution's playing time, rounded to 5 s.
 # Called with the build directory and the source directory.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -102,7 +102,7 @@ for file in "${maps[@]}" "${user_maps[@]}"; do
     seconds=$("$tool" solve --reference --max-seconds 60 "$file" 2> /dev/null |
               sed -n 's/^seconds: //p')
     limit=$(field "$file" timelimit)
-    awk -v l="$limit" -v s="$seconds" 'BEGIN { exit !(l % 5 == 0 && l >= 1.5 * s && l <= 3 * s) }' ||
+    awk -v l="$limit" -v s="$seconds" 'BEGIN { exit !(l % 5 == 0 && l >= 2 * s - 2.5 && l <= 4 * s + 2.5) }' ||
       fail "$file: time limit $limit s for a solution of $seconds s"
   fi
 done
