@@ -185,16 +185,6 @@ int checkCommand(const std::vector<std::string>& args) {
 
 // --- playing moves as the game screen does for held keys ---
 
-int32_t directionOfLetter(char letter) {
-    switch (letter) {
-        case 'u': case 'U': return Up;
-        case 'r': case 'R': return Right;
-        case 'd': case 'D': return Down;
-        case 'l': case 'L': return Left;
-        default: return -1;
-    }
-}
-
 // Applies the moves from the map's present position until the level is finished; returns how
 // many were applied. A pushed box finishes its slide before the next step, so the win check
 // runs after every push, as it does on the game screen.

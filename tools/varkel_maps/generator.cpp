@@ -315,13 +315,8 @@ std::vector<std::string> trimmed(const std::vector<std::string>& rows, const Lev
     }
     touched[y * width + x] = 1;
     for (const char letter : rating.solution) {
-        int32_t d = 0;
-        switch (letter) {
-            case 'u': case 'U': d = 0; break;
-            case 'r': case 'R': d = 1; break;
-            case 'd': case 'D': d = 2; break;
-            default: d = 3; break;
-        }
+        const int32_t d = directionOfLetter(letter);
+        if (d < 0) break;
         x += kDx[d];
         y += kDy[d];
         touched[y * width + x] = 1;

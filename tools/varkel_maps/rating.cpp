@@ -17,16 +17,6 @@ constexpr int32_t kFramesPerStep[3] = {32, 16, 11};
 // Walled water must cost this much more, in pushes, for the water to count as part of the idea.
 constexpr double kWaterMattersFactor = 1.2;
 
-int32_t directionOfLetter(char letter) {
-    switch (letter) {
-        case 'u': case 'U': return Up;
-        case 'r': case 'R': return Right;
-        case 'd': case 'D': return Down;
-        case 'l': case 'L': return Left;
-        default: return -1;
-    }
-}
-
 SolveLimits fallBackLimits(double seconds) {
     SolveLimits limits;
     limits.maxSeconds = seconds;
@@ -112,6 +102,16 @@ int32_t pushesWithoutWater(const GameMap& level, uint64_t maxStates, double fall
 }
 
 }  // namespace
+
+int32_t directionOfLetter(char letter) {
+    switch (letter) {
+        case 'u': case 'U': return Up;
+        case 'r': case 'R': return Right;
+        case 'd': case 'D': return Down;
+        case 'l': case 'L': return Left;
+        default: return -1;
+    }
+}
 
 SolveLimits referenceLimits(uint64_t maxStates) {
     SolveLimits limits;
