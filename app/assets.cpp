@@ -203,6 +203,13 @@ bool loadAssets(AppContext& app) {
         g.editorActionButtons[i] = copyOf(g.cornerButton, 1, actionCentres[i].x, actionCentres[i].y);
     g.editorOverlay = image("editorOverlay.png");
     g.tileOverlay = image("tileOverlay.png");
+    // The solver's places: the hint button's icon, the marks of a hint and the editor's check.
+    g.hintOverlay = image("hintOverlay.png");
+    g.hintBox = image("hintBox.png");
+    g.hintStand = image("hintStand.png");
+    g.hintArrow = image("hintArrow.png");
+    g.checkOverlay = image("checkOverlay.png");
+    g.editorCheckButton = copyOf(g.cornerButton, 1, 48, 264);
 
     applyLayout(app);
 

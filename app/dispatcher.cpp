@@ -15,6 +15,8 @@ void dispatchScene(AppContext& app) {
 
     if (seen != game.currentScene) {
         game.framesInScene = 0;
+        // A search belongs to the screen that asked for it.
+        cancelSearch(game.searchWorker);
         if (seen == Game || seen == -1) {
             playMusic("music_menu");
         } else if (game.currentScene == Game) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "game/move_history.h"
+#include "editor/level_check.h"
+#include "game/hint.h"
+#include "game/search_worker.h"
 #include "ui/button.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -81,6 +84,10 @@ struct GameState {
     bool helpCardOpen = false;          // the key help card covers the screen
     bool helpPausedLevel = false;       // the card paused a level in play, and resumes it on closing
     bool muted = false;                 // music and effects silenced together
+    // Searches beside the frame loop: the hint in a level and the editor's solvability check.
+    SearchWorker searchWorker;
+    HintState hint;
+    LevelCheck levelCheck;
 
     // Fonts.
     TTF_Font* fontLarge = nullptr;   // 24 pt
@@ -116,6 +123,13 @@ struct GameState {
     SDL_Texture* backOverlay = nullptr;
     SDL_Texture* restartOverlay = nullptr;
     SDL_Texture* pauseOverlay = nullptr;
+    SDL_Texture* hintOverlay = nullptr;
+    SDL_Texture* checkOverlay = nullptr;
+    SDL_Texture* hintBox = nullptr;
+    SDL_Texture* hintStand = nullptr;
+    SDL_Texture* hintArrow = nullptr;
+    Button hintButton;          // made by the game screen on entry, below the other three
+    Button editorCheckButton;   // the editor's solvability check
     SDL_Texture* blackDot = nullptr;
     SDL_Texture* levelFinished = nullptr;
     SDL_Texture* levelFailure = nullptr;

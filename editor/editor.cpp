@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "editor/editor_saving.h"
+#include "editor/level_check.h"
 #include "game/map_drawing.h"
 #include "maps/map_library.h"
 #include "ui/draw.h"
@@ -63,6 +64,12 @@ void showSaveResult(MapValidation result) {
     }
 }
 
+void startCheck(const GameMap& map) {
+    const MapValidation valid = startLevelCheck(game.levelCheck, game.searchWorker, map);
+    if (valid == MapWritten) showMessage(kCheckingMessage);
+    else showSaveResult(valid);
+}
+
 // The tooltip of the hovered button: the tile buttons have run in this frame, the others
 // still hold their state from the previous frame. A disabled button is never hovered.
 int chooseTooltip() {
@@ -115,6 +122,7 @@ void editorScreenFrame(AppContext& app) {
         game.editorActionButtons[SaveAndPlayButton].state = saveState;
         game.editorMessage = " ";
         game.editorMessageTimer = 0;
+        cancelLevelCheck(game.levelCheck, game.searchWorker);
     }
 
     drawTiles(app, true);
@@ -149,6 +157,9 @@ void editorScreenFrame(AppContext& app) {
     if (game.editorActionButtons[NextLevelButton].updateAndDraw(app)) map->difficultyLevel += 1;
 
     if (game.cornerButton.updateAndDraw(app)) leaveForBrowser();
+    // The solvability check, below the panel where it covers nothing.
+    if (game.editorCheckButton.updateAndDraw(app)) startCheck(*map);
+    drawTextureCentred(app.renderer, game.checkOverlay, 48, 264, 1);
 
     if (map->height > kMaxHeight) {
         map->height = kMaxHeight;
@@ -173,10 +184,21 @@ void editorScreenFrame(AppContext& app) {
     // Start, boxes and targets are derived again when the level is saved and read back.
     if (map->width != oldWidth || map->height != oldHeight) resizeRows(*map);
 
+    if (const std::optional<std::string> answer = updateLevelCheck(game.levelCheck, game.searchWorker, *map))
+        showMessage(*answer);
+    // "Sprawdzam..." stays until the answer, and goes with a check that an edit cancelled.
+    if (game.editorMessage == kCheckingMessage) {
+        if (game.levelCheck.running) game.editorMessageTimer = kMessageFrames;
+        else game.editorMessageTimer = 0;
+    }
+
     if (game.editorMessageTimer > 0) game.editorMessageTimer -= 1;
     if (game.editorMessage != " " && game.editorMessageTimer == 0) game.editorMessage = " ";
 
-    drawPlainText(app, game.fontLarge, game.editorTooltips[static_cast<size_t>(tooltip)], kWhite, 32, H - 32, 0);
+    const std::string& tooltipText = game.editorCheckButton.state == Hover
+                                         ? kCheckTooltip
+                                         : game.editorTooltips[static_cast<size_t>(tooltip)];
+    drawPlainText(app, game.fontLarge, tooltipText, kWhite, 32, H - 32, 0);
     drawPlainText(app, game.fontLarge, game.editorMessage, kRed, 32, H - 64, 0);
     drawPlainText(app, game.fontLarge, std::to_string(map->width), kWhite, 96, 88, 1);
     drawPlainText(app, game.fontLarge, std::to_string(map->height), kWhite, 96, 136, 1);

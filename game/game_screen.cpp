@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/screens.h"
+#include "game/hint.h"
 #include "game/level_overlay.h"
 #include "game/level_zoom.h"
 #include "game/play_keys.h"
@@ -151,6 +152,9 @@ bool enterLevel() {
     game.restartButton.y = 144;
     game.pauseButton = game.cornerButton;
     game.pauseButton.y = 48;
+    game.hintButton = game.cornerButton;
+    game.hintButton.y = 192;
+    resetHint(game.hint, game.searchWorker);
 
     game.timerColour = game.gameMode == Campaign ? kCampaignClockColour : kOtherClockColour;
     // Undo reaches back to where this attempt started: the start or the resumed position.
@@ -202,6 +206,11 @@ void runSideButtons(const AppContext& app, const GameMap& map) {
     drawTextureCentred(app.renderer, game.pauseOverlay, 48, 48, 1);
     drawTextureCentred(app.renderer, game.backOverlay, 48, 96, 1);
     drawTextureCentred(app.renderer, game.restartOverlay, 48, 144, 1);
+    // Hints only where nothing is scored.
+    if (game.gameMode != Campaign) {
+        if (game.hintButton.updateAndDraw(app)) requestHint(game.hint);
+        drawTextureCentred(app.renderer, game.hintOverlay, 48, 192, 1);
+    }
 }
 
 void updateClock(GameMap& map) {
@@ -232,10 +241,14 @@ void takeStep(GameMap& map, const uint8_t* keys) {
     game.lastStepPushed = false;
     for (const KeyBinding& binding : kKeyOrder) {
         if (keys[binding.letter] || keys[binding.arrow]) {
+            stopHint(game.hint);   // a key of the player's own ends a hint being played
             playStep(map, binding.direction);
             return;
         }
     }
+    if (game.gameMode == Campaign) return;
+    const int32_t direction = nextHintStep(game.hint, map);
+    if (direction != -1 && !playStep(map, direction)) stopHint(game.hint);
 }
 
 void animate(GameMap& map) {
@@ -277,6 +290,10 @@ void runGameScreen(AppContext& app) {
     }
 
     runSideButtons(app, map);
+    if (game.gameMode != Campaign) {
+        updateHint(game.hint, game.searchWorker, map);
+        drawHint(app, game.hint, map);
+    }
     updateClock(map);
     runPlayKeys(app, map);
     if (map.playerStep == 0) takeStep(map, keys);

@@ -1,4 +1,5 @@
-// Tiny boards written as strings, for the rules and the level tool tests.
+// Tiny boards written as strings, for the rules, solver, hint and level tool tests, and an
+// exhaustive search over them through the rules to judge what the solver says.
 //
 // Boards are built from rows of the game's own tile letters (" #BDW.TP"), with the box, target
 // and start arrays filled in reading order exactly as the map reader fills them, and reset to
@@ -11,7 +12,9 @@
 #include "game/rules.h"
 #include "maps/game_map.h"
 
+#include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace fixture {
@@ -99,6 +102,40 @@ inline int32_t directionOfLetter(char letter) {
         case 'l': case 'L': return Left;
         default: return -1;
     }
+}
+
+enum class Verdict { Solvable, Unsolvable, TooLarge };
+
+inline std::string stateKey(const GameMap& map) {
+    std::string key;
+    key += static_cast<char>(map.playerX);
+    key += static_cast<char>(map.playerY);
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        key += static_cast<char>(map.boxX[i]);
+        key += static_cast<char>(map.boxY[i]);
+        key += static_cast<char>(map.boxSunk[i]);
+    }
+    return key;
+}
+
+// Breadth-first over every position the player can reach by single steps, outside the
+// campaign (open water stops the player), until a step wins.
+inline Verdict exhaustiveVerdict(const GameMap& start, size_t limit) {
+    std::deque<GameMap> queue = {start};
+    std::unordered_set<std::string> seen = {stateKey(start)};
+    while (!queue.empty()) {
+        const GameMap current = queue.front();
+        queue.pop_front();
+        for (int32_t direction = Up; direction <= Left; ++direction) {
+            GameMap next = current;
+            if (stepPlayer(next, direction, false) == Blocked) continue;
+            if (next.finished && !next.drowned) return Verdict::Solvable;
+            if (!seen.insert(stateKey(next)).second) continue;
+            if (seen.size() > limit) return Verdict::TooLarge;
+            queue.push_back(next);
+        }
+    }
+    return Verdict::Unsolvable;
 }
 
 }  // namespace fixture

@@ -74,7 +74,8 @@ std::vector<std::string> allPictures() {
         "light.png", "darkness.png", "scoretable/tableentry.png", "scoretable/tableheader.png",
         "scoretable/medal1.png", "scoretable/medal2.png", "scoretable/medal3.png",
         "editorOverlay.png", "tileOverlay.png", "playerTextures/1.png", "playerTextures/2.png",
-        "playerTextures/3.png"};
+        "playerTextures/3.png", "hintOverlay.png", "checkOverlay.png", "hintBox.png",
+        "hintStand.png", "hintArrow.png"};
     for (const char* stem : {"trainingButton", "newgameButton", "continueButton", "usermapsButton",
                              "uiButton32", "prevMapButton", "nextMapButton", "uiButtonFinished"})
         for (const char* look : kLooks) files.push_back(std::string(stem) + look + ".png");

@@ -18,39 +18,8 @@
 
 namespace {
 
-enum class Verdict { Solvable, Unsolvable, TooLarge };
-
-std::string stateKey(const GameMap& map) {
-    std::string key;
-    key += static_cast<char>(map.playerX);
-    key += static_cast<char>(map.playerY);
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        key += static_cast<char>(map.boxX[i]);
-        key += static_cast<char>(map.boxY[i]);
-        key += static_cast<char>(map.boxSunk[i]);
-    }
-    return key;
-}
-
-// Breadth-first over every position the player can reach by single steps, outside the
-// campaign (open water stops the player), until a step wins.
-Verdict exhaustiveVerdict(const GameMap& start, size_t limit) {
-    std::deque<GameMap> queue = {start};
-    std::unordered_set<std::string> seen = {stateKey(start)};
-    while (!queue.empty()) {
-        const GameMap current = queue.front();
-        queue.pop_front();
-        for (int32_t direction = Up; direction <= Left; ++direction) {
-            GameMap next = current;
-            if (fixture::stepPlayer(next, direction, false) == Blocked) continue;
-            if (next.finished && !next.drowned) return Verdict::Solvable;
-            if (!seen.insert(stateKey(next)).second) continue;
-            if (seen.size() > limit) return Verdict::TooLarge;
-            queue.push_back(next);
-        }
-    }
-    return Verdict::Unsolvable;
-}
+using fixture::exhaustiveVerdict;
+using fixture::Verdict;
 
 // A random board; every other one has a river across it with the targets on the far side, so
 // that boxes have to be sunk to reach them.

@@ -17,14 +17,11 @@ Image finishMark(Image shape) {
 }  // namespace
 
 Image hintBoxMark() {
+    // A whole frame, two pixels wide, one pixel in from the tile's edge: unlike the corner
+    // marks of a target, it reads as "this box".
     Image a(32, 32);
-    // An L of 9 by 3 pixels in each corner, one pixel in from the tile's edge.
-    for (int corner = 0; corner < 4; ++corner) {
-        const bool right = corner % 2 == 1, bottom = corner / 2 == 1;
-        const int x = right ? 22 : 1, y = bottom ? 22 : 1;
-        a.fill(x, bottom ? 28 : 1, 9, 3, pal::Gold);
-        a.fill(right ? 28 : 1, y, 3, 9, pal::Gold);
-    }
+    a.fill(1, 1, 30, 30, pal::Gold);
+    a.fill(3, 3, 26, 26, pal::Clear);
     return finishMark(a);
 }
 

@@ -11,7 +11,7 @@ Image hintIcon();    // a lit bulb
 Image checkIcon();   // a tick
 
 // Marks, one tile (32 by 32) each, drawn over the darkness.
-Image hintBoxMark();     // corner brackets round the box to push
+Image hintBoxMark();     // a frame round the box to push
 Image hintStandMark();   // a ring on the square the player walks to
 Image hintArrowMark();   // the push, pointing up; the game turns it to the push's direction
 

@@ -1,0 +1,70 @@
+// The editor's solvability check: the level rebuilt from its letters (the record's start and
+// box fields are stale while painting), searched beside the frame loop, and the answer as a
+// line for the editor's message.
+#include "editor/level_check.h"
+
+namespace {
+
+const char* const kUnsolvable = "Nierozwiązywalna";
+const char* const kUndecided = "Nie rozstrzygnięto w 10 s";
+
+// The form of a Polish noun after a count: one, a few (2 to 4, not 12 to 14), many.
+const char* pluralForm(int64_t count, const char* one, const char* few, const char* many) {
+    if (count == 1) return one;
+    const int64_t lastDigit = count % 10, lastTwo = count % 100;
+    if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14)) return few;
+    return many;
+}
+
+bool sameLevel(const LevelCheck& check, const GameMap& map) {
+    return check.width == map.width && check.height == map.height &&
+           check.difficultyLevel == map.difficultyLevel && check.rows == map.rows;
+}
+
+}  // namespace
+
+std::string pushesAndMovesText(int64_t pushes, int64_t moves) {
+    return std::to_string(pushes) + " " + pluralForm(pushes, "pchnięcie", "pchnięcia", "pchnięć") +
+           ", " + std::to_string(moves) + " " + pluralForm(moves, "ruch", "ruchy", "ruchów");
+}
+
+MapValidation startLevelCheck(LevelCheck& check, SearchWorker& worker, const GameMap& map) {
+    cancelLevelCheck(check, worker);
+    const MapValidation valid = validateMap(map);
+    if (valid != MapWritten) return valid;
+    // The record the level would be after saving and reading back, at its start.
+    GameMap level = readMapText(mapFileText(map), map.filePath);
+    level.resetToStart();
+    check.running = true;
+    check.generation = startSearch(worker, level, nullptr, gameSearchLimits());
+    check.width = map.width;
+    check.height = map.height;
+    check.difficultyLevel = map.difficultyLevel;
+    check.rows = map.rows;
+    return MapWritten;
+}
+
+std::optional<std::string> updateLevelCheck(LevelCheck& check, SearchWorker& worker, const GameMap& map) {
+    if (!check.running) return std::nullopt;
+    if (!sameLevel(check, map)) {
+        cancelLevelCheck(check, worker);
+        return std::nullopt;
+    }
+    std::optional<SearchAnswer> answer = takeAnswer(worker);
+    if (!answer || answer->generation != check.generation) return std::nullopt;
+    check.running = false;
+    switch (answer->outcome.status) {
+        case SolveStatus::Solved:
+            return "Rozwiązywalna: " +
+                   pushesAndMovesText(answer->outcome.pushes,
+                                      static_cast<int64_t>(answer->outcome.solution.size()));
+        case SolveStatus::Unsolvable: return std::string(kUnsolvable);
+        case SolveStatus::GaveUp: return std::string(kUndecided);
+    }
+    return std::nullopt;
+}
+
+void cancelLevelCheck(LevelCheck& check, SearchWorker& worker) {
+    if (check.running) cancelSearch(worker);
+    check.running = false;
+}

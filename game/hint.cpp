@@ -1,0 +1,243 @@
+// Hints: the question to the solver, its answer turned into marks and messages, and the
+// played hint handed to the game screen one step at a time.
+#include "game/hint.h"
+
+#include "app/game_state.h"
+#include "game/map_drawing.h"
+#include "game/rules.h"
+#include "ui/draw.h"
+#include "ui/text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const char* const kSearching = "Szukam podpowiedzi...";
+const char* const kLostPosition = "Z tej pozycji nie da się wygrać. Cofnij ruch (Z).";
+const char* const kUnsolvableLevel = "Ten poziom nie ma rozwiązania.";
+const char* const kNotFound = "Nie znalazłem podpowiedzi.";
+
+constexpr SDL_Color kMessageColour = {255, 0, 0, 255};
+
+void showMessage(HintState& hint, const char* text) {
+    hint.message = text;
+    hint.messageFrames = kHintMessageFrames;
+}
+
+void clearMessage(HintState& hint) {
+    hint.message = " ";
+    hint.messageFrames = 0;
+}
+
+bool atRest(const GameMap& map) {
+    if (map.playerStep != 0) return false;
+    return std::none_of(map.boxStep.begin(), map.boxStep.end(), [](int32_t step) { return step > 0; });
+}
+
+int32_t directionOfLetter(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'u': return Up;
+        case 'r': return Right;
+        case 'd': return Down;
+        case 'l': return Left;
+        default: return -1;
+    }
+}
+
+// The solution up to and including its first push, walked from the player's square: the mark.
+bool takeFirstPush(HintState& hint, const GameMap& map, const std::string& solution) {
+    int32_t x = map.playerX, y = map.playerY;
+    for (size_t i = 0; i < solution.size(); ++i) {
+        const int32_t direction = directionOfLetter(solution[i]);
+        if (direction < 0) return false;
+        if (std::isupper(static_cast<unsigned char>(solution[i]))) {
+            hint.standX = x;
+            hint.standY = y;
+            hint.boxX = x + kDirectionDx[direction];
+            hint.boxY = y + kDirectionDy[direction];
+            hint.direction = direction;
+            hint.steps = solution.substr(0, i + 1);
+            return true;
+        }
+        x += kDirectionDx[direction];
+        y += kDirectionDy[direction];
+    }
+    return false;
+}
+
+void applyAnswer(HintState& hint, const SearchAnswer& answer, const GameMap& map, bool atStart) {
+    hint.phase = HintPhase::Idle;
+    switch (answer.outcome.status) {
+        case SolveStatus::Solved:
+            if (!takeFirstPush(hint, map, answer.outcome.solution)) {
+                showMessage(hint, kNotFound);
+                return;
+            }
+            // The present position is reached from the start, so the start has a solution too.
+            hint.levelSolvable = true;
+            hint.phase = HintPhase::Showing;
+            clearMessage(hint);
+            return;
+        case SolveStatus::Unsolvable:
+            if (answer.startSearched && answer.startStatus == SolveStatus::Solved) hint.levelSolvable = true;
+            if (atStart || (answer.startSearched && answer.startStatus == SolveStatus::Unsolvable)) {
+                showMessage(hint, kUnsolvableLevel);
+            } else {
+                // The position is lost whatever the start is; undoing is the way back when the
+                // start has a solution, and a start the budget could not decide most likely has.
+                showMessage(hint, kLostPosition);
+            }
+            return;
+        case SolveStatus::GaveUp:
+            showMessage(hint, kNotFound);
+            return;
+    }
+}
+
+// The position key of the level's start: the player and every box on its start square.
+std::vector<int32_t> startPositionKey(const GameMap& map) {
+    std::vector<int32_t> key = {map.startX, map.startY};
+    const size_t boxes = std::min(map.boxStartX.size(), map.boxStartY.size());
+    for (size_t i = 0; i < boxes; ++i) {
+        key.push_back(map.boxStartX[i]);
+        key.push_back(map.boxStartY[i]);
+        key.push_back(0);
+    }
+    return key;
+}
+
+void askSolver(HintState& hint, SearchWorker& worker, const GameMap& map) {
+    hint.position = hintPositionKey(map);
+    const bool atStart = hint.position == startPositionKey(map);
+    // The start needs a search of its own only while no position of this attempt had a solution.
+    const bool searchStart = !atStart && !hint.levelSolvable;
+    GameMap start;
+    if (searchStart) {
+        start = map;
+        start.resetToStart();
+    }
+    hint.generation = startSearch(worker, map, searchStart ? &start : nullptr, gameSearchLimits());
+    hint.phase = HintPhase::Searching;
+    showMessage(hint, kSearching);
+}
+
+// Centre of square (x, y) in the window, where map drawing puts it.
+SDL_Point squareCentre(const AppContext& app, const GameMap& map, int32_t x, int32_t y) {
+    const int originX = app.width / 2 - kTileSize / 2 * map.width;
+    const int originY = app.height / 2 - kTileSize / 2 * map.height;
+    return {originX + kTileSize * x + kTileSize / 2, originY + kTileSize * y + kTileSize / 2};
+}
+
+}  // namespace
+
+std::vector<int32_t> hintPositionKey(const GameMap& map) {
+    std::vector<int32_t> key;
+    key.reserve(2 + 3 * static_cast<size_t>(std::max(map.boxCount, 0)));
+    key.push_back(map.playerX);
+    key.push_back(map.playerY);
+    const size_t boxes = std::min({static_cast<size_t>(std::max(map.boxCount, 0)), map.boxX.size(),
+                                   map.boxY.size(), map.boxSunk.size()});
+    for (size_t i = 0; i < boxes; ++i) {
+        key.push_back(map.boxX[i]);
+        key.push_back(map.boxY[i]);
+        key.push_back(map.boxSunk[i]);
+    }
+    return key;
+}
+
+void resetHint(HintState& hint, SearchWorker& worker) {
+    cancelSearch(worker);
+    hint = HintState{};
+}
+
+void requestHint(HintState& hint) { hint.requested = true; }
+
+void updateHint(HintState& hint, SearchWorker& worker, const GameMap& map) {
+    // A mark or a search for a position that is no longer there is dropped.
+    if ((hint.phase == HintPhase::Showing || hint.phase == HintPhase::Searching) &&
+        hint.position != hintPositionKey(map)) {
+        if (hint.phase == HintPhase::Searching) {
+            cancelSearch(worker);
+            clearMessage(hint);
+        }
+        hint.phase = HintPhase::Idle;
+    }
+
+    if (hint.phase == HintPhase::Searching) {
+        if (std::optional<SearchAnswer> answer = takeAnswer(worker)) {
+            if (answer->generation == hint.generation)
+                applyAnswer(hint, *answer, map, hint.position == startPositionKey(map));
+        }
+    }
+
+    if (hint.requested && atRest(map)) {
+        hint.requested = false;
+        if (hint.phase == HintPhase::Showing) {
+            hint.phase = HintPhase::Performing;
+            hint.nextStep = 0;
+            hint.position = hintPositionKey(map);
+        } else if (hint.phase == HintPhase::Idle) {
+            askSolver(hint, worker, map);
+        }
+    }
+
+    // The search message stays until the answer; the others for about three seconds.
+    if (hint.phase == HintPhase::Searching) hint.messageFrames = kHintMessageFrames;
+    if (hint.messageFrames > 0) hint.messageFrames -= 1;
+    if (hint.message != " " && hint.messageFrames == 0) hint.message = " ";
+}
+
+int32_t nextHintStep(HintState& hint, const GameMap& map) {
+    if (hint.phase != HintPhase::Performing) return -1;
+    // Each step is given from the position the last one should have led to; anything else
+    // (an undo, a step refused) ends the playing.
+    if (hint.nextStep >= hint.steps.size() || hint.position != hintPositionKey(map)) {
+        stopHint(hint);
+        return -1;
+    }
+    const int32_t direction = directionOfLetter(hint.steps[hint.nextStep]);
+    const bool push = std::isupper(static_cast<unsigned char>(hint.steps[hint.nextStep])) != 0;
+    hint.nextStep += 1;
+    // The push is the last step: the mark goes once it is taken.
+    if (hint.nextStep == hint.steps.size()) {
+        hint.phase = HintPhase::Idle;
+        return direction;
+    }
+    // The position expected after this step: the player moves, and on the push the box too.
+    hint.position[0] += kDirectionDx[direction];
+    hint.position[1] += kDirectionDy[direction];
+    if (push) {
+        for (size_t i = 2; i + 2 < hint.position.size(); i += 3) {
+            if (hint.position[i + 2] == 0 && hint.position[i] == hint.position[0] &&
+                hint.position[i + 1] == hint.position[1]) {
+                hint.position[i] += kDirectionDx[direction];
+                hint.position[i + 1] += kDirectionDy[direction];
+                break;
+            }
+        }
+    }
+    return direction;
+}
+
+void stopHint(HintState& hint) {
+    if (hint.phase == HintPhase::Performing) hint.phase = HintPhase::Idle;
+    hint.requested = false;
+}
+
+void drawHint(const AppContext& app, const HintState& hint, const GameMap& map) {
+    if (hint.phase == HintPhase::Showing || hint.phase == HintPhase::Performing) {
+        const SDL_Point box = squareCentre(app, map, hint.boxX, hint.boxY);
+        const SDL_Point stand = squareCentre(app, map, hint.standX, hint.standY);
+        const SDL_Point to = squareCentre(app, map, hint.boxX + kDirectionDx[hint.direction],
+                                          hint.boxY + kDirectionDy[hint.direction]);
+        drawTextureCentred(app.renderer, game.hintBox, box.x, box.y, 1);
+        drawTextureCentred(app.renderer, game.hintStand, stand.x, stand.y, 1);
+        // The arrow picture points up; it is turned clockwise by the push's direction.
+        const SDL_Point size = textureSize(game.hintArrow);
+        const SDL_Rect place = {to.x - size.x / 2, to.y - size.y / 2, size.x, size.y};
+        SDL_RenderCopyEx(app.renderer, game.hintArrow, nullptr, &place, 90.0 * hint.direction,
+                         nullptr, SDL_FLIP_NONE);
+    }
+    drawPlainText(app, game.fontLarge, hint.message, kMessageColour, 32, app.height - 64, 0);
+}
