@@ -6,6 +6,7 @@
 #include "game/map_drawing.h"
 #include "game/rules.h"
 #include "ui/draw.h"
+#include "ui/draw_record.h"
 #include "ui/text.h"
 
 #include <algorithm>
@@ -236,8 +237,8 @@ void drawHint(const AppContext& app, const HintState& hint, const GameMap& map) 
         // The arrow picture points up; it is turned clockwise by the push's direction.
         const SDL_Point size = textureSize(game.hintArrow);
         const SDL_Rect place = {to.x - size.x / 2, to.y - size.y / 2, size.x, size.y};
-        SDL_RenderCopyEx(app.renderer, game.hintArrow, nullptr, &place, 90.0 * hint.direction,
-                         nullptr, SDL_FLIP_NONE);
+        drawCopyTurned(app.renderer, game.hintArrow, SDL_Rect{0, 0, size.x, size.y}, place,
+                       90.0 * hint.direction);
     }
     drawPlainText(app, game.fontLarge, hint.message, kMessageColour, 32, app.height - 64, 0);
 }

@@ -200,8 +200,10 @@ TEST_F(Hints, TheMarkShowsOverTheDarknessUntilThePositionChanges) {
     harness::saveScreenshot("hint_mark.png");
     // The level is 18 x 5: its top-left corner is at (640 - 288, 360 - 80).
     const int left = 352 + 32 * 14, top = 280 + 32 * 2;
-    // The middle of the frame's top side round the box square, in pure gold.
+    // The middle of the frame's top side round the box square, and the middle of the arrow's
+    // shaft on the square beyond the box, in pure gold.
     EXPECT_TRUE(pixelIs(left + 16, top + 2, kGold));
+    EXPECT_TRUE(pixelIs(left + 32 + 16, top + 16, kGold));
 
     // A step of the player's own drops the mark.
     stepWith(SDL_SCANCODE_D);
