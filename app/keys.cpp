@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::array<KeyRow, 14> kRows = {{
+const std::array<KeyRow, 16> kRows = {{
     {NoKeyAction, "W, A, S, D, strzałki", "ruch; przytrzymany klawisz idzie dalej", {}, false},
     {UndoKey, "Z, U, Backspace, Ctrl+Z", "cofnij ostatni krok",
      {{SDLK_z, KMOD_NONE}, {SDLK_u, KMOD_NONE}, {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_z, KMOD_CTRL}}, true},
@@ -14,6 +14,8 @@ const std::array<KeyRow, 14> kRows = {{
     {ZoomInKey, "+", "powiększ poziom",
      {{SDLK_PLUS, KMOD_NONE}, {SDLK_EQUALS, KMOD_NONE}, {SDLK_KP_PLUS, KMOD_NONE}}, true},
     {ZoomOutKey, "-", "pomniejsz poziom", {{SDLK_MINUS, KMOD_NONE}, {SDLK_KP_MINUS, KMOD_NONE}}, true},
+    {HintKey, "H", "podpowiedź (trening, mapy graczy); drugie H ją wykonuje", {{SDLK_h, KMOD_NONE}}, false},
+    {CheckKey, "C", "w edytorze: sprawdź, czy da się rozwiązać", {{SDLK_c, KMOD_NONE}}, false},
     {EscapeKey, "Esc", "pauza i powrót do gry; w menu: wstecz", {{SDLK_ESCAPE, KMOD_NONE}}, false},
     {ConfirmKey, "Enter", "„Dalej”", {{SDLK_RETURN, KMOD_NONE}, {SDLK_KP_ENTER, KMOD_NONE}}, false},
     {MuteKey, "M", "wycisz lub włącz muzykę i dźwięki", {{SDLK_m, KMOD_NONE}}, false},
@@ -22,7 +24,7 @@ const std::array<KeyRow, 14> kRows = {{
     {HelpKey, "F1", "ta karta; zamyka ją też Esc lub kliknięcie", {{SDLK_F1, KMOD_NONE}}, false},
     {NoKeyAction, "Lewy przycisk myszy", "idź na wskazane pole najkrótszą drogą", {}, false},
     {NoKeyAction, "Lewy przycisk na skrzyni", "pchnij skrzynię stojącą obok gracza", {}, false},
-    {NoKeyAction, "Przyciski z boku", "pauza, wyjście, od nowa", {}, false},
+    {NoKeyAction, "Przyciski z boku", "pauza, wyjście, od nowa, podpowiedź", {}, false},
 }};
 
 bool chordMatches(const KeyChord& chord, const KeyPress& press) {

@@ -20,6 +20,8 @@ enum KeyAction : int32_t {
     MuteKey,         // every screen
     FullscreenKey,   // every screen
     HelpKey,         // every screen: the key help card
+    HintKey,         // in a level of training or a user map: ask for a hint, or play it
+    CheckKey,        // in the editor: can the level as drawn be solved
 };
 
 // A key with the modifier it needs: KMOD_NONE takes the key without Ctrl and Alt (Shift is

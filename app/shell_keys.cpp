@@ -83,6 +83,8 @@ void beginShellFrame(AppContext& app) {
             case UndoKey:
             case RedoKey:
             case RestartKey:
+            case HintKey:
+            case CheckKey:
             case ZoomInKey:
             case ZoomOutKey:
             case EscapeKey:

@@ -2,6 +2,7 @@
 // difficulty-level buttons at the top left, the level in the middle, painted with the left
 // mouse button, and a status line at the bottom left for tooltips and messages.
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "app/screens.h"
 #include "editor/editor_saving.h"
 #include "editor/level_check.h"
@@ -158,7 +159,7 @@ void editorScreenFrame(AppContext& app) {
 
     if (game.cornerButton.updateAndDraw(app)) leaveForBrowser();
     // The solvability check, below the panel where it covers nothing.
-    if (game.editorCheckButton.updateAndDraw(app)) startCheck(*map);
+    if (game.editorCheckButton.updateAndDraw(app) || wasPressed(app, CheckKey)) startCheck(*map);
     drawTextureCentred(app.renderer, game.checkOverlay, 48, 264, 1);
 
     if (map->height > kMaxHeight) {

@@ -290,12 +290,13 @@ void runGameScreen(AppContext& app) {
     }
 
     runSideButtons(app, map);
+    updateClock(map);
+    runPlayKeys(app, map);
+    // After the keys, so that H is answered and an undo drops the mark in the same frame.
     if (game.gameMode != Campaign) {
         updateHint(game.hint, game.searchWorker, map);
         drawHint(app, game.hint, map);
     }
-    updateClock(map);
-    runPlayKeys(app, map);
     if (map.playerStep == 0) takeStep(map, keys);
     animate(map);
     drawPlayKeysNote(app);

@@ -3,6 +3,7 @@
 #include "game/hint.h"
 
 #include "app/game_state.h"
+#include "game/level_zoom.h"
 #include "game/map_drawing.h"
 #include "game/rules.h"
 #include "ui/draw.h"
@@ -123,11 +124,10 @@ void askSolver(HintState& hint, SearchWorker& worker, const GameMap& map) {
     showMessage(hint, kSearching);
 }
 
-// Centre of square (x, y) in the window, where map drawing puts it.
+// Centre of square (x, y) where map drawing puts it, in the level's own (unscaled) pixels.
 SDL_Point squareCentre(const AppContext& app, const GameMap& map, int32_t x, int32_t y) {
-    const int originX = app.width / 2 - kTileSize / 2 * map.width;
-    const int originY = app.height / 2 - kTileSize / 2 * map.height;
-    return {originX + kTileSize * x + kTileSize / 2, originY + kTileSize * y + kTileSize / 2};
+    const SDL_Point origin = levelOrigin(app, map);
+    return {origin.x + kTileSize * x + kTileSize / 2, origin.y + kTileSize * y + kTileSize / 2};
 }
 
 }  // namespace
@@ -228,9 +228,16 @@ void stopHint(HintState& hint) {
 
 void drawHint(const AppContext& app, const HintState& hint, const GameMap& map) {
     if (hint.phase == HintPhase::Showing || hint.phase == HintPhase::Performing) {
-        const SDL_Point box = squareCentre(app, map, hint.boxX, hint.boxY);
-        const SDL_Point stand = squareCentre(app, map, hint.standX, hint.standY);
-        const SDL_Point to = squareCentre(app, map, hint.boxX + kDirectionDx[hint.direction],
+        // The marks follow the level's zoom: laid out as the level is, for a window that many
+        // times smaller, and magnified with it.
+        const int zoom = levelZoom(app, map);
+        AppContext scaled;
+        scaled.width = app.width / zoom;
+        scaled.height = app.height / zoom;
+        setDrawScale(zoom);
+        const SDL_Point box = squareCentre(scaled, map, hint.boxX, hint.boxY);
+        const SDL_Point stand = squareCentre(scaled, map, hint.standX, hint.standY);
+        const SDL_Point to = squareCentre(scaled, map, hint.boxX + kDirectionDx[hint.direction],
                                           hint.boxY + kDirectionDy[hint.direction]);
         drawTextureCentred(app.renderer, game.hintBox, box.x, box.y, 1);
         drawTextureCentred(app.renderer, game.hintStand, stand.x, stand.y, 1);
@@ -239,6 +246,7 @@ void drawHint(const AppContext& app, const HintState& hint, const GameMap& map) 
         const SDL_Rect place = {to.x - size.x / 2, to.y - size.y / 2, size.x, size.y};
         drawCopyTurned(app.renderer, game.hintArrow, SDL_Rect{0, 0, size.x, size.y}, place,
                        90.0 * hint.direction);
+        setDrawScale(1);
     }
     drawPlainText(app, game.fontLarge, hint.message, kMessageColour, 32, app.height - 64, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "game/hint.h"
 #include "game/level_zoom.h"
 #include "game/mouse_walk.h"
 #include "game/play_step.h"
@@ -21,7 +22,7 @@ void stopWalk() {
 
 bool onSideButton(int32_t x, int32_t y) {
     return game.restartButton.contains(x, y) || game.cornerButton.contains(x, y) ||
-           game.pauseButton.contains(x, y);
+           game.pauseButton.contains(x, y) || (game.gameMode != Campaign && game.hintButton.contains(x, y));
 }
 
 // A press on the level: walk to a reachable square, or push a box next to the player.
@@ -81,6 +82,9 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case UndoKey:
             case RedoKey: game.waitingKeys.push_back(actionOf(press)); break;
             case RestartKey: takeRestartKey(app); break;
+            case HintKey:
+                if (game.gameMode != Campaign) requestHint(game.hint);
+                break;
             case EscapeKey: game.paused = true; break;
             case ZoomInKey: changeZoom(app, map, 1); break;
             case ZoomOutKey: changeZoom(app, map, -1); break;
@@ -88,7 +92,8 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case ConfirmKey:
             case MuteKey:
             case FullscreenKey:
-            case HelpKey: break;
+            case HelpKey:
+            case CheckKey: break;
         }
     }
     for (const MousePress& press : app.input.mousePresses) {

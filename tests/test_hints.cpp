@@ -19,7 +19,21 @@ constexpr SDL_Point kHintButton = {48, 192};
 // the test instead of hanging it. No timing is asserted.
 constexpr int kMaxWaitFrames = 200000;
 
-constexpr SDL_Color kGold = {0xe8, 0xc5, 0x47, 255};
+// The marks' colours: gold, lit along their upper edges and shaded along the lower ones.
+constexpr SDL_Color kMarkColours[] = {{0xe8, 0xc5, 0x47, 255}, {0xf0, 0xe6, 0xc8, 255}, {0xc9, 0x8f, 0x4a, 255}};
+
+// Pixels of the marks' colours in the `size` x `size` square at (left, top) of the last frame.
+int markPixels(int left, int top, int size) {
+    const std::vector<uint32_t> pixels = harness::readPixels();
+    int count = 0;
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x) {
+            const uint32_t value = pixels[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)];
+            for (const SDL_Color colour : kMarkColours)
+                count += (value & 0xFFFFFF) == (uint32_t{colour.r} << 16 | uint32_t{colour.g} << 8 | colour.b);
+        }
+    return count;
+}
 constexpr SDL_Color kMessageRed = {255, 0, 0, 255};
 
 // Small boards with water where the order of pushes matters.
@@ -80,9 +94,13 @@ protected:
 
     static void pressHint() { click(kHintButton); }
 
+    // A frame that changes nothing costs microseconds, so each waiting frame also sleeps a
+    // millisecond: the bound then stands for minutes, longer than any search's budget.
     static bool waitWhileSearching() {
-        for (int i = 0; i < kMaxWaitFrames && game.hint.phase == HintPhase::Searching; ++i)
+        for (int i = 0; i < kMaxWaitFrames && game.hint.phase == HintPhase::Searching; ++i) {
             harness::runFrames(1);
+            SDL_Delay(1);
+        }
         return game.hint.phase != HintPhase::Searching;
     }
 
@@ -200,16 +218,57 @@ TEST_F(Hints, TheMarkShowsOverTheDarknessUntilThePositionChanges) {
     harness::saveScreenshot("hint_mark.png");
     // The level is 18 x 5: its top-left corner is at (640 - 288, 360 - 80).
     const int left = 352 + 32 * 14, top = 280 + 32 * 2;
-    // The middle of the frame's top side round the box square, and the middle of the arrow's
-    // shaft on the square beyond the box, in pure gold.
-    EXPECT_TRUE(pixelIs(left + 16, top + 2, kGold));
-    EXPECT_TRUE(pixelIs(left + 32 + 16, top + 16, kGold));
+    // The frame round the box square, and the arrow on the square beyond the box, in the
+    // marks' colours: nothing of the dark level around them has those.
+    EXPECT_GE(markPixels(left, top, 32), 100);
+    EXPECT_GE(markPixels(left + 32, top, 32), 100);
 
     // A step of the player's own drops the mark.
     stepWith(SDL_SCANCODE_D);
     EXPECT_EQ(game.hint.phase, HintPhase::Idle);
     harness::runFrames(1);
-    EXPECT_FALSE(pixelIs(left + 16, top + 2, kGold));
+    EXPECT_EQ(markPixels(left, top, 32), 0);
+    EXPECT_EQ(markPixels(left + 32, top, 32), 0);
+}
+
+// The keys do what the button does: H asks, H again plays the walk and the push; every step of
+// a played hint is undone like the player's own; the marks follow the level's zoom.
+TEST_F(Hints, TheHKeyAsksAndPlaysUndoTakesItBackAndTheMarksFollowTheZoom) {
+    const std::vector<std::string> rows = {"##########",
+                                           "#P       #",
+                                           "#     B T#",
+                                           "##########"};
+    playUserMap(rows);
+    harness::pressKey(SDLK_PLUS);
+    harness::runFrames(1);
+    ASSERT_EQ(game.zoom, 2);
+    harness::pressKey(SDLK_h);
+    harness::runFrames(1);
+    ASSERT_TRUE(waitWhileSearching());
+    ASSERT_EQ(game.hint.phase, HintPhase::Showing) << game.hint.message;
+    ASSERT_EQ(game.hint.boxX, 6);
+    harness::runFrames(1);
+    // At twice the size the level is laid out for a 640 x 360 window: its corner is at
+    // (320 - 160, 180 - 64), then everything is doubled.
+    const int left = (160 + 32 * 6) * 2, top = (116 + 32 * 2) * 2;
+    EXPECT_GE(markPixels(left, top, 64), 400) << "the frame round the box square, doubled";
+    // Marks of the unscaled size would leave at most a quarter of these.
+    EXPECT_GE(markPixels(left + 64, top, 64), 600) << "the arrow beyond the box, doubled";
+
+    const std::string steps = game.hint.steps;
+    harness::pressKey(SDLK_h);
+    harness::runFrames(1);
+    ASSERT_TRUE(waitWhilePerforming());
+    ASSERT_EQ(activeMap().moveCount, static_cast<int32_t>(steps.size()));
+    EXPECT_EQ(activeMap().boxX[0], 7);
+
+    // Every played step comes back off with Z, down to the start.
+    for (size_t i = 0; i < steps.size(); ++i) harness::pressKey(SDLK_z);
+    harness::runFrames(1);
+    EXPECT_EQ(activeMap().moveCount, 0);
+    EXPECT_EQ(activeMap().playerX, 1);
+    EXPECT_EQ(activeMap().boxX[0], 6);
+    EXPECT_EQ(fixture::renderBoard(activeMap()), rows);
 }
 
 // Red pixels of the message line at the bottom left.

@@ -31,8 +31,13 @@ class LevelCheckTest : public EditorTest {
 protected:
     void pressCheck() { click(game.editorCheckButton); }
 
+    // A frame that changes nothing costs microseconds, so each waiting frame also sleeps a
+    // millisecond: the bound then stands for minutes, longer than any check's budget.
     bool waitForAnswer() {
-        for (int i = 0; i < kMaxWaitFrames && game.levelCheck.running; ++i) harness::runFrames(1);
+        for (int i = 0; i < kMaxWaitFrames && game.levelCheck.running; ++i) {
+            harness::runFrames(1);
+            SDL_Delay(1);
+        }
         return !game.levelCheck.running;
     }
 
@@ -104,7 +109,10 @@ TEST_F(LevelCheckTest, ChecksTheLettersAsPaintedWithoutSaving) {
     harness::setMouse(cell.x, cell.y, true);
     harness::runFrames(1);
     restMouse();
-    pressCheck();
+    // The key C asks as the button does.
+    harness::pressKey(SDLK_c);
+    harness::runFrames(1);
+    EXPECT_TRUE(game.levelCheck.running || game.editorMessage == "Nierozwiązywalna");
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(game.editorMessage, "Nierozwiązywalna");
     EXPECT_EQ(harness::readTextFile(userMapPath("level.map")), file);

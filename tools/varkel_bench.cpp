@@ -14,7 +14,9 @@
 #include "app/frame.h"
 #include "app/game_state.h"
 #include "app/input.h"
+#include "game/hint.h"
 #include "game/rules.h"
+#include "game/search_worker.h"
 #include "maps/game_map.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -244,9 +246,10 @@ struct Input {
 
 AppContext app;
 
-// One frame as the main loop runs it, minus the sleep; returns its CPU time in milliseconds.
-double timedFrame(const Input& input) {
-    const double start = nowMs(CLOCK_THREAD_CPUTIME_ID);
+// One frame as the main loop runs it, minus the sleep; returns its time in milliseconds on
+// `clock`: the frame thread's CPU time unless said otherwise.
+double timedFrame(const Input& input, clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    const double start = nowMs(clock);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
@@ -257,7 +260,7 @@ double timedFrame(const Input& input) {
     app.rightDown = false;
     sampleWindowSize(app);
     frameStep(app);
-    return nowMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    return nowMs(clock) - start;
 }
 
 // A reference frame: clear, the given drawing, present.
@@ -294,11 +297,12 @@ void switchScene(int32_t scene) {
 }
 
 // Runs warm-up frames, then `frames` timed ones; `before` sets the input of each frame.
-std::vector<double> measure(int warmUp, int frames, const std::function<Input(int)>& before) {
-    for (int i = 0; i < warmUp; ++i) timedFrame(before(i));
+std::vector<double> measure(int warmUp, int frames, const std::function<Input(int)>& before,
+                            clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    for (int i = 0; i < warmUp; ++i) timedFrame(before(i), clock);
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) samples.push_back(timedFrame(before(warmUp + i)));
+    for (int i = 0; i < frames; ++i) samples.push_back(timedFrame(before(warmUp + i), clock));
     return samples;
 }
 
@@ -429,6 +433,48 @@ Result wonOverlay(int frames) {
     return summarise("game_won_overlay", samples);
 }
 
+// A level of millions of states without a solution: seven boxes in a hall and a target in a
+// pocket whose door lets a box in but never the player behind it. A hint search on it runs
+// for its whole budget.
+const char* const kSearchLevelRows[] = {
+    "###########", "#T    #####", "### #######", "#         #", "#  B  B B #",
+    "# T  B  T #", "#  B P  B #", "# T  B  T #", "#         #", "###########",
+};
+
+// The game screen of a user map while a hint search runs on it. The frame times are wall-clock
+// times of the frame step: the frame thread's CPU time cannot see the worker competing with it
+// for the machine's cores.
+Result gameWhileSearching(int frames) {
+    std::string text = "name=Bench search\r\nwidth=11\r\nheight=10\r\ntcount=5\r\nbcount=7\r\n"
+                       "difficulty=1\r\ndifficultylevel=2\r\ntimelimit=900\r\nmapstart\r\n";
+    for (const char* row : kSearchLevelRows) text += std::string(row) + "\r\n";
+    writeFile(joinPath(kUserMapsDir, "~~~bench-search.map"), text + "mapend\r\neof\r\n");
+    loadMapLibrary(kUserMapsDir);
+    int32_t index = -1;
+    for (int32_t i = 0; i < mapLibrary.count; ++i)
+        if (mapLibrary.maps[static_cast<size_t>(i)].name == "Bench search") index = i;
+    if (index < 0) die("the search level was not loaded");
+    mapLibrary.currentIndex = index;
+    game.gameMode = UserMap;
+    game.activeSaveIndex = -1;
+    game.fromEditor = false;
+    switchScene(Game);
+    timedFrame(Input{});
+    requestHint(game.hint);
+    timedFrame(Input{});
+    if (game.hint.phase != HintPhase::Searching) die("the hint search did not start");
+    // A search that reaches its budget (a slow machine, a sanitizer build) is asked again, so
+    // that one runs through every measured frame.
+    const std::vector<double> samples = measure(kWarmUpFrames, frames, [](int) {
+        if (game.hint.phase != HintPhase::Searching) requestHint(game.hint);
+        return Input{};
+    }, CLOCK_MONOTONIC);
+    if (game.hint.phase != HintPhase::Searching || !searchRunning(game.searchWorker))
+        die("no hint search ran through the measured frames");
+    cancelSearch(game.searchWorker);
+    return summarise("game_hint_search_wall_clock", samples);
+}
+
 // --- The other screens ----------------------------------------------------------------------
 
 Result idleScreen(const std::string& name, int32_t scene, int frames) {
@@ -542,6 +588,7 @@ int main(int argc, char** argv) {
     scenes.push_back(idleScreen("main_menu", MainMenu, options.frames));
     scenes.push_back(gameWhileWalking(options.frames));
     scenes.push_back(wonOverlay(options.frames));
+    scenes.push_back(gameWhileSearching(options.frames));
     scenes.push_back(idleScreen("continue_12_saves", Continue, options.frames));
     scenes.push_back(userMapsBrowser(options.frames));
     scenes.push_back(editorPainting(options.frames));

@@ -68,7 +68,7 @@ $1 == "peak_rss_mb" {
 { bad("unexpected line") }
 END {
     if (NR < 2) { print "FAIL: no output"; exit 1 }
-    if (scenes != 7) { print "FAIL: " scenes " scenes, expected 7"; failed = 1 }
+    if (scenes != 8) { print "FAIL: " scenes " scenes, expected 8"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
     exit failed
@@ -86,8 +86,8 @@ $1 == "startup_ms" && $2 > 250 { print "note: target missed: start-up took " $2 
 ' "$work/out"
 
 # Every screen the benchmark promises is there.
-for scene in main_menu game_largest_level_ game_won_overlay continue_12_saves \
-             user_maps_three_30x20_previews editor_30x20_painting training; do
+for scene in main_menu game_largest_level_ game_won_overlay game_hint_search_wall_clock \
+             continue_12_saves user_maps_three_30x20_previews editor_30x20_painting training; do
     grep -q "^scene $scene" "$work/out" || fail "no scene $scene"
 done
 echo "ok"
