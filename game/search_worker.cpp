@@ -2,11 +2,20 @@
 // through a flag, with no lock between the frame and the search.
 #include "game/search_worker.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace {
+
+// A search is background work: the worker gives way to the frame thread (and to the rest of
+// the desktop) whenever they want a core, so a search never delays a frame.
+void yieldToTheFrames() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
 
 // Joins (at once: they have finished) the cancelled searches that are done.
 void reapRetired(SearchWorker& worker) {
@@ -35,6 +44,7 @@ uint64_t startSearch(SearchWorker& worker, const GameMap& position, const GameMa
     if (start != nullptr) startCopy = *start;
     job->thread = std::jthread([target, position, startCopy = std::move(startCopy),
                                 limits](std::stop_token stop) mutable {
+        yieldToTheFrames();
         const auto begun = std::chrono::steady_clock::now();
         limits.stop = stop;
         SearchAnswer& answer = target->answer;
