@@ -108,6 +108,7 @@ void MapReader::readKeyLine(const std::string& line, int lineNumber) {
         *k.field = value;
         if (k.field == &map.orderKey) error.orderKeyLine = lineNumber;
         if (k.field == &map.difficultyLevel) error.difficultyLevelLine = lineNumber;
+        if (k.field == &map.timeLimit) error.timeLimitLine = lineNumber;
         return;
     }
     if (line == "mapstart") startBlock(lineNumber);

@@ -18,10 +18,11 @@ struct MapReadError {
     int line = 0;
     std::string reason;
     bool ok() const { return reason.empty(); }
-    // Lines of the last "difficulty" and "difficultylevel" keys (0 when absent), so that a
-    // caller refusing their values can name the line.
+    // Lines of the last "difficulty", "difficultylevel" and "timelimit" keys (0 when absent),
+    // so that a caller refusing their values can name the line.
     int orderKeyLine = 0;
     int difficultyLevelLine = 0;
+    int timeLimitLine = 0;
 };
 
 // Largest width or height the reader accepts; a larger map is refused rather than allocated.

@@ -32,6 +32,34 @@ void retire(MapLibrary& library) {
 
 }  // namespace
 
+bool isCampaignDirectory(const std::string& directory) {
+    return lastPathComponent(directory) == kMapsDir;
+}
+
+std::string libraryRefusal(const GameMap& map, const MapReadError& error,
+                           const std::string& directory, int& line) {
+    line = error.line;
+    if (!error.ok()) return error.reason;
+    if (map.difficultyLevel < 1 || map.difficultyLevel > 3) {
+        line = error.difficultyLevelLine;
+        return "difficulty level " + std::to_string(map.difficultyLevel) + " is not 1, 2 or 3";
+    }
+    if (map.orderKey < 0 || map.orderKey > kMaxOrderKey) {
+        line = error.orderKeyLine;
+        return "order key " + std::to_string(map.orderKey) + " is not 0 to " +
+               std::to_string(kMaxOrderKey);
+    }
+    // Training and user maps count the time up and never read the limit.
+    if (isCampaignDirectory(directory) && map.timeLimit <= 0) {
+        line = error.timeLimitLine;
+        return error.timeLimitLine > 0
+                   ? "time limit " + std::to_string(map.timeLimit) + " is not positive"
+                   : "no time limit (\"timelimit\"), which a campaign level needs";
+    }
+    line = 0;
+    return {};
+}
+
 void loadMapLibrary(const std::string& directory) {
     std::vector<GameMap> loaded;
     for (const std::string& name : listDirectory(directory)) {
@@ -42,20 +70,10 @@ void loadMapLibrary(const std::string& directory) {
 
         MapReadError error;
         GameMap map = readMapFile(path, &error);
-        if (!error.ok()) {
-            warnLeftOut(path, error.line, error.reason);
-            continue;
-        }
-        if (map.difficultyLevel < 1 || map.difficultyLevel > 3) {
-            warnLeftOut(path, error.difficultyLevelLine,
-                        "difficulty level " + std::to_string(map.difficultyLevel) +
-                            " is not 1, 2 or 3");
-            continue;
-        }
-        if (map.orderKey < 0 || map.orderKey > kMaxOrderKey) {
-            warnLeftOut(path, error.orderKeyLine,
-                        "order key " + std::to_string(map.orderKey) + " is not 0 to " +
-                            std::to_string(kMaxOrderKey));
+        int line = 0;
+        const std::string refusal = libraryRefusal(map, error, directory, line);
+        if (!refusal.empty()) {
+            warnLeftOut(path, line, refusal);
             continue;
         }
         loaded.push_back(std::move(map));
@@ -65,7 +83,7 @@ void loadMapLibrary(const std::string& directory) {
     });
 
     // A save keeps one score per campaign level, so the campaign has at most 20 levels.
-    if (lastPathComponent(directory) == kMapsDir &&
+    if (isCampaignDirectory(directory) &&
         loaded.size() > static_cast<std::size_t>(kMaxCampaignMaps)) {
         for (std::size_t i = kMaxCampaignMaps; i < loaded.size(); ++i) {
             warnLeftOut(loaded[i].filePath, 0, "the campaign holds at most 20 levels");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "maps/game_map.h"
+#include "maps/map_file.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,8 +24,18 @@ extern MapLibrary mapLibrary;
 constexpr int32_t kMaxOrderKey = 19;
 constexpr int32_t kMaxCampaignMaps = 20;
 
+// Why the library of `directory` leaves out a map read with `error`: the reader's problem, a
+// difficulty level outside 1 to 3, an order key outside 0 to 19, or, in the campaign ("Maps"),
+// a time limit that is not positive (the clock would run out on the first frame of play).
+// Empty when the map gets in; `line` is the line to name (0 for none).
+std::string libraryRefusal(const GameMap& map, const MapReadError& error,
+                           const std::string& directory, int& line);
+
+// True when the directory is the campaign's ("Maps"), wherever it lies.
+bool isCampaignDirectory(const std::string& directory);
+
 // Replaces the library's maps with the playable maps of a directory, ordered by orderKey and
-// then by listing order. Files that are not well-formed are left out with a warning on stderr.
+// then by listing order. Files the library refuses are left out with a warning on stderr.
 // A "Maps" library keeps at most 20 maps.
 void loadMapLibrary(const std::string& directory);
 

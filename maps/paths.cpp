@@ -280,6 +280,13 @@ std::string lastPathComponent(const std::string& path) {
     return path.substr(start, end + 1 - start);
 }
 
+std::string directoryHolding(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(path), error);
+    if (error) return {};
+    return absolute.lexically_normal().parent_path().string();
+}
+
 std::string printableText(const std::string& text) {
     static const char digits[] = "0123456789abcdef";
     std::string result;

@@ -103,6 +103,9 @@ std::vector<std::string> splitLines(const std::string& text);
 // Last component of a path ("Saves/a.sav" gives "a.sav"; trailing '/' ignored).
 std::string lastPathComponent(const std::string& path);
 
+// The directory holding a file, as an absolute path ("a.map" inside /x/Maps gives "/x/Maps").
+std::string directoryHolding(const std::string& path);
+
 // A text from a file or a file name made fit for one line of a report: control characters
 // are written as \xNN, everything else is kept.
 std::string printableText(const std::string& text);

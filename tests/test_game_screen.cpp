@@ -256,8 +256,11 @@ TEST_F(GameScreen, CampaignClockCountsDownFromTheFirstStepAndTicksFromTwentySeco
 }
 
 TEST_F(GameScreen, TimeLimitZeroFailsOnTheFirstFrameOfPlay) {
-    writeLevel("Maps/a.map", {.timeLimit = 0, .rows = kCorridor});
+    // The library refuses such a level from "Maps"; a record holding one still plays safely.
+    writeLevel("Maps/a.map", {.timeLimit = 60, .rows = kCorridor});
     loadMapLibrary("Maps");
+    ASSERT_EQ(mapLibrary.count, 1);
+    mapLibrary.maps[0].timeLimit = 0;
     enterGame(Campaign, 0);
     harness::runFrames(kTitleCardFrames);
     EXPECT_FALSE(activeMap().finished);

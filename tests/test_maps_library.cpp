@@ -126,6 +126,50 @@ TEST_F(MapLibraryTest, LeavesOutUnplayableMapsWithOneWarningEach) {
     EXPECT_EQ(warnings, expected);
 }
 
+// A campaign level's clock counts its time limit down from the first step, so a level without
+// a positive limit would be lost on its first frame and block every level after it; training
+// and user maps count up and never read the limit.
+TEST_F(MapLibraryTest, CampaignLevelsNeedAPositiveTimeLimit) {
+    struct Case {
+        const char* directory;
+        const char* limitLine;   // nullptr: no "timelimit" key at all
+        const char* warning;     // nullptr: the map gets in
+    };
+    const Case cases[] = {
+        {"Maps", "timelimit=60", nullptr},
+        {"Maps", "timelimit=1", nullptr},
+        {"Maps", "timelimit=0", "line 3: time limit 0 is not positive"},
+        {"Maps", "timelimit=-5", "line 3: time limit -5 is not positive"},
+        {"Maps", nullptr, "no time limit (\"timelimit\"), which a campaign level needs"},
+        {"Maps", "timelimit=", "line 3: value of \"timelimit\" is not a 32-bit integer"},
+        {"UserMaps", "timelimit=0", nullptr},
+        {"UserMaps", "timelimit=-5", nullptr},
+        {"UserMaps", nullptr, nullptr},
+        {"Maps/Maps2", "timelimit=0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.directory) + " " + (c.limitLine ? c.limitLine : "(none)"));
+        std::filesystem::remove_all(c.directory);
+        std::vector<std::string> lines = {"name=n", "width=5", "height=1", "tcount=1", "bcount=1",
+                                          "difficulty=0", "difficultylevel=1", "mapstart",
+                                          "PB T#", "mapend"};
+        if (c.limitLine != nullptr) lines.insert(lines.begin() + 2, c.limitLine);
+        const std::string path = joinPath(c.directory, "level.map");
+        writeFile(path, joinLines(lines));
+        ::testing::internal::CaptureStderr();
+        loadMapLibrary(c.directory);
+        const std::vector<std::string> warnings = stderrLines(::testing::internal::GetCapturedStderr());
+        if (c.warning == nullptr) {
+            EXPECT_EQ(mapLibrary.count, 1);
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            EXPECT_EQ(mapLibrary.count, 0);
+            EXPECT_EQ(warnings, std::vector<std::string>{"warning: " + path + ": " + c.warning +
+                                                         "; map left out"});
+        }
+    }
+}
+
 TEST_F(MapLibraryTest, CampaignKeepsTheFirstTwentyMaps) {
     // 22 maps: keys 0..19 and two more with key 5, which sort right after "k05.map".
     for (int key = 0; key < 20; ++key) {

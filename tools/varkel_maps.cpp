@@ -71,8 +71,8 @@ struct LoadedMap {
     std::string problem;  // empty when the game would load the file
 };
 
-// The library takes a file when the reader finds it well-formed, its difficulty level is 1 to
-// 3 and its order key 0 to 19; the messages are the library's own.
+// The library's own verdict, for the library of the directory holding the file: a campaign
+// level ("Maps") also needs a positive time limit.
 LoadedMap loadLikeTheGame(const std::string& path) {
     LoadedMap loaded;
     if (!isRegularFile(path)) {
@@ -81,18 +81,7 @@ LoadedMap loadLikeTheGame(const std::string& path) {
     }
     MapReadError error;
     loaded.map = readMapFile(path, &error);
-    if (!error.ok()) {
-        loaded.line = error.line;
-        loaded.problem = error.reason;
-    } else if (loaded.map.difficultyLevel < 1 || loaded.map.difficultyLevel > 3) {
-        loaded.line = error.difficultyLevelLine;
-        loaded.problem = "difficulty level " + std::to_string(loaded.map.difficultyLevel) +
-                         " is not 1, 2 or 3";
-    } else if (loaded.map.orderKey < 0 || loaded.map.orderKey > kMaxOrderKey) {
-        loaded.line = error.orderKeyLine;
-        loaded.problem = "order key " + std::to_string(loaded.map.orderKey) + " is not 0 to " +
-                         std::to_string(kMaxOrderKey);
-    }
+    loaded.problem = libraryRefusal(loaded.map, error, directoryHolding(path), loaded.line);
     return loaded;
 }
 

@@ -128,6 +128,35 @@ grep -q '^missing.map: error: ' <<< "$out" || fail "check reports a missing file
 status=0; "$tool" check > /dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "check without files is a usage error (exit $status)"
 
+# A campaign level (a file in a directory named "Maps") needs a positive time limit; elsewhere
+# the limit is not read. Cases: directory, the "timelimit" line (none: no such line), and
+# "ok" or what check prints after the file name.
+mkdir -p Maps UserMaps Maps/deeper
+while read -r dir limit verdict; do
+  if [[ $limit == none ]]; then grep -v '^timelimit=' good.map > "$dir/limit.map"
+  else sed "s/^timelimit=.*/$limit/" good.map > "$dir/limit.map"; fi
+  out=$("$tool" check "$dir/limit.map"); status=$?
+  if [[ $verdict == ok ]]; then
+    [[ $status -eq 0 && $out == "$dir/limit.map: ok "* ]] || fail "check of $dir, $limit: $status $out"
+  else
+    [[ $status -eq 1 && $out == "$dir/limit.map$verdict" ]] ||
+      fail "check of $dir, $limit: $status $out; expected $verdict"
+  fi
+done <<'CASES'
+Maps timelimit=60 ok
+Maps timelimit=0 :8: error: time limit 0 is not positive
+Maps timelimit=-3 :8: error: time limit -3 is not positive
+UserMaps timelimit=0 ok
+UserMaps none ok
+Maps/deeper timelimit=0 ok
+. timelimit=0 ok
+Maps none : error: no time limit ("timelimit"), which a campaign level needs
+CASES
+# The directory's own name decides, however the file is named on the command line.
+out=$(cd Maps && "$tool" check limit.map); status=$?
+[[ $status -eq 1 && $out == 'limit.map: error: no time limit ("timelimit"), which a campaign level needs' ]] ||
+  fail "check inside Maps: $status $out"
+
 # --- solve ---
 # solve_and_replay NAME FILE: the solution must replay to a win, also in the campaign; the
 # solver's output is left in solved.txt.
