@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -176,6 +177,17 @@ bool ensureDirectory(const std::string& directory) {
     if (fs::is_directory(directory, ec)) return true;
     fs::create_directories(directory, ec);
     return fs::is_directory(directory, ec);
+}
+
+std::string freeCopyPath(const std::string& levelPath) {
+    constexpr int kCopyNumbers = 32768;   // the numbers of the C library's smallest rand()
+    constexpr int kDraws = 1000;
+    const std::string stem = levelPath.size() < 4 ? levelPath : levelPath.substr(0, levelPath.size() - 4);
+    for (int draw = 0; draw < kDraws; ++draw) {
+        const std::string candidate = stem + "copy" + std::to_string(std::rand() % kCopyNumbers) + ".map";
+        if (!fileExists(candidate)) return candidate;
+    }
+    return "";
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& content) {

@@ -85,6 +85,12 @@ bool moveFile(const std::string& from, const std::string& to);
 // Creates a directory (and its parents) when it is missing.
 bool ensureDirectory(const std::string& directory);
 
+// A free name for a copy of a level beside it: the path without its last four characters
+// (the ".map"; all of it when shorter), "copy", a number 0..32767 from rand() and ".map",
+// drawn again while the name is taken, so a copy never replaces a level. Empty when no free
+// name turned up in 1000 draws (a directory full of copies).
+std::string freeCopyPath(const std::string& levelPath);
+
 // Writes the whole content to a temporary file beside the target, flushes it to disk and
 // renames it over the target. On failure the old file is unchanged and false is returned.
 bool writeFileAtomically(const std::string& path, const std::string& content);

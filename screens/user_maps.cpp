@@ -15,7 +15,6 @@
 #include "ui/draw_record.h"
 #include "ui/text.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,6 @@ namespace {
 
 const SDL_Color kWhite = {255, 255, 255, 255};
 constexpr int kPreviewTile = 4;     // pixels per tile side in a preview
-constexpr int kCopyNumbers = 32768; // copies are numbered 0..32767
-// A copy whose drawn name exists draws again; after this many draws the copy is given up
-// rather than looping for ever in a directory full of copies.
-constexpr int kCopyDraws = 1000;
 
 // Deleted levels go into the deleted-maps directory, created when missing. A failed move
 // leaves the disk as it was.
@@ -39,16 +34,10 @@ bool moveToDeleted(const std::string& filePath) {
     return false;
 }
 
-// Copies a level beside itself as "<name>copy<number>.map", drawing numbers until the name
-// is free, so a copy never replaces a level.
+// Copies a level beside itself under a free "copy" name, so a copy never replaces a level.
 bool copyBeside(const std::string& filePath) {
-    const std::string stem = filePath.size() < 4 ? filePath : filePath.substr(0, filePath.size() - 4);
-    for (int draw = 0; draw < kCopyDraws; ++draw) {
-        const std::string target = stem + "copy" + std::to_string(std::rand() % kCopyNumbers) + ".map";
-        if (fileExists(target)) continue;
-        return copyFileToNew(filePath, target);
-    }
-    return false;
+    const std::string target = freeCopyPath(filePath);
+    return !target.empty() && copyFileToNew(filePath, target);
 }
 
 // The card of slot s shows a level: runs the four actions around it and reports through the

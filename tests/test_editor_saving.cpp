@@ -1,11 +1,13 @@
 // The editor's three saves: the checks and their messages, the file written over, the level
-// saved as new beside the old one (and every way its file steps can fail without losing a
-// level), the template that is never written over, and saving and playing at once.
+// saved as new beside the old one (checked before anything is written, the old file never
+// touched, every failed write losing nothing), the template that is never written over, and
+// saving and playing at once.
 #include "editor/editor_saving.h"
 #include "maps/map_file.h"
 #include "maps/paths.h"
 #include "tests/test_editor_fixture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -94,7 +97,7 @@ TEST_F(EditorSaving, EachFailedCheckShowsItsMessageAndWritesNothing) {
     };
     const std::string original = mapText(kSmallLevel);
     openEditor("a.map", original);
-    for (const int button : {SaveButton, SaveAndPlayButton}) {
+    for (const int button : {SaveButton, SaveAsNewButton, SaveAndPlayButton}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(button) + ": " + c.message);
             edited().rows = c.rows;
@@ -195,10 +198,11 @@ TEST_F(EditorSaving, SaveAsNewStoresTheTemplateBesideItAndUnlocksSaving) {
 
 TEST_F(EditorSaving, SaveAsNewNeverTakesTheNameOfAnExistingFile) {
     openEditor("a.map", mapText(kSmallLevel));
+    // The numbers are those of the browser's copies, 0 to 32767, whatever rand()'s range.
     std::srand(12345);
-    const int taken1 = std::rand();
-    const int taken2 = std::rand();
-    const int free = std::rand();
+    const int taken1 = std::rand() % 32768;
+    const int taken2 = std::rand() % 32768;
+    const int free = std::rand() % 32768;
     std::srand(12345);
     const std::string other1 = userMapPath("acopy" + std::to_string(taken1) + ".map");
     const std::string other2 = userMapPath("acopy" + std::to_string(taken2) + ".map");
@@ -211,88 +215,121 @@ TEST_F(EditorSaving, SaveAsNewNeverTakesTheNameOfAnExistingFile) {
     EXPECT_EQ(edited().filePath, userMapPath("acopy" + std::to_string(free) + ".map"));
 }
 
-TEST_F(EditorSaving, SaveAsNewWithAFailedCheckLeavesAnUnchangedCopy) {
-    const std::string original = mapText(kSmallLevel);
-    openEditor("a.map", original);
-    edited().rows[1][1] = ' ';  // no start
-    const std::vector<std::string> edited_rows = edited().rows;
-    clickAction(SaveAsNewButton);
-    EXPECT_EQ(game.editorMessage, "Nie znaleziono miejsca startu!");
-    EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), original);
-    const std::vector<std::string> files = userMapFiles();
-    ASSERT_EQ(files.size(), 2u);
-    ASSERT_TRUE(isCopyOf(files[1], "a")) << files[1];
-    EXPECT_EQ(harness::readTextFile(userMapPath(files[1])), original);
-    EXPECT_EQ(edited().filePath, userMapPath(files[1]));
-    EXPECT_EQ(edited().rows, edited_rows);
+struct FileStamp {
+    ino_t inode = 0;
+    mode_t mode = 0;
+    struct timespec modified = {};
+};
+
+FileStamp stampOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, st.st_mode & 07777, st.st_mtim};
 }
 
-// Whatever step of the save as new fails, the level's file holds its old content, the entry
-// keeps its path, nothing is left behind and the status line says the save failed.
-TEST_F(EditorSaving, SaveAsNewThatCannotMoveItsFilesLosesNothing) {
+void expectUntouched(const FileStamp& before, const std::string& path) {
+    const FileStamp after = stampOf(path);
+    EXPECT_EQ(after.inode, before.inode) << path << " was replaced";
+    EXPECT_EQ(after.mode, before.mode) << path;
+    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << path << " was written";
+    EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path << " was written";
+}
+
+// The new level is written from memory into a file of its own: a read-only level (a shipped
+// sample, a template marked so by the player) is saved as new like any other, its file is
+// neither moved nor written, and the new file is an ordinary writable one.
+TEST_F(EditorSaving, SaveAsNewWritesAFreshFileAndNeverTouchesTheOldOne) {
+    for (const mode_t mode : {mode_t{0644}, mode_t{0444}}) {
+        SCOPED_TRACE(mode == 0444 ? "read-only" : "writable");
+        const std::string original = mapText(kSmallLevel, 0, 1, "Szablon");
+        openEditor("template.map", original);
+        const std::string oldPath = userMapPath("template.map");
+        ASSERT_EQ(::chmod(oldPath.c_str(), mode), 0);
+        const FileStamp before = stampOf(oldPath);
+        edited().rows[3][1] = 'B';
+        edited().rows[1][3] = 'T';
+        const std::vector<std::string> painted = edited().rows;
+        clickAction(SaveAsNewButton);
+
+        EXPECT_EQ(game.editorMessage, "Zapisano");
+        EXPECT_EQ(harness::readTextFile(oldPath), original);
+        expectUntouched(before, oldPath);
+        const std::string fresh = edited().filePath;
+        EXPECT_TRUE(isCopyOf(lastPathComponent(fresh), "template")) << fresh;
+        EXPECT_EQ(edited().rows, painted);
+        EXPECT_EQ(harness::readTextFile(fresh), mapFileText(edited()));
+        EXPECT_EQ(stampOf(fresh).mode, mode_t{0644}) << "a new file, not a copy of the old one";
+        EXPECT_EQ(userMapFiles().size(), 2u) << "no temporary file is left";
+
+        // The new file takes the next "Zapisz" as any level does.
+        edited().rows[2][1] = 'W';
+        clickAction(SaveButton);
+        EXPECT_EQ(game.editorMessage, "Zapisano");
+        EXPECT_EQ(harness::readTextFile(fresh), mapFileText(edited()));
+        expectUntouched(before, oldPath);
+        ::chmod(oldPath.c_str(), 0644);
+        fs::remove(fresh);
+    }
+}
+
+// Whatever keeps the new file from being written, the old file keeps its content, the level
+// keeps its path and its edits, no file is left behind and the status line says so.
+TEST_F(EditorSaving, SaveAsNewThatCannotWriteLosesNothing) {
+    enum Obstacle { LastStepFails, EveryNameTaken };
     struct Case {
         const char* name;
-        std::vector<FailingRename> renames;
-        bool staleTemporary;
+        Obstacle obstacle;
     };
     const Case cases[] = {
-        {"a temporary file is already there", {}, true},
-        {"the level's file cannot be moved to the new name", {{"UserMaps/a.map", "copy"}}, false},
-        {"the copy cannot be moved back", {{"atemp.map", "UserMaps/a.map"}}, false},
-        {"neither the copy nor the level's file can be moved back",
-         {{"atemp.map", "UserMaps/a.map"}, {"copy", "UserMaps/a.map"}}, false},
+        {"the new file's last step fails", LastStepFails},
+        {"every name drawn is taken", EveryNameTaken},
     };
     const std::string original = mapText(kSmallLevel);
     openEditor("a.map", original);
+    const std::string oldPath = userMapPath("a.map");
+    const FileStamp before = stampOf(oldPath);
     edited().rows[2][2] = ' ';
     edited().rows[2][1] = 'B';
     const std::vector<std::string> painted = edited().rows;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.staleTemporary) harness::writeTextFile(userMapPath("atemp.map"), "stale");
-        failingRenames = c.renames;
+        std::vector<std::string> expectedFiles = {"a.map"};
+        if (c.obstacle == LastStepFails) {
+            failingRenames = {{"/.acopy", "UserMaps/acopy"}};   // the atomic write's rename
+        } else {
+            // The same seed draws the same thousand numbers in the save.
+            std::srand(777);
+            for (int draw = 0; draw < 1000; ++draw) {
+                const std::string name = "acopy" + std::to_string(std::rand() % 32768) + ".map";
+                if (!fs::exists(userMapPath(name))) {
+                    harness::writeTextFile(userMapPath(name), "taken");
+                    expectedFiles.push_back(name);
+                }
+            }
+            std::srand(777);
+        }
+        std::sort(expectedFiles.begin(), expectedFiles.end(), listedBefore);
         failedRenames = 0;
         clickAction(SaveAsNewButton);
         failingRenames.clear();
 
-        EXPECT_EQ(failedRenames > 0, !c.renames.empty());
+        EXPECT_EQ(failedRenames, c.obstacle == LastStepFails ? 1 : 0);
         EXPECT_EQ(game.editorMessage, kWriteFailed);
         EXPECT_EQ(game.currentScene, Editor);
-        EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), original);
-        EXPECT_EQ(edited().filePath, userMapPath("a.map"));
+        EXPECT_EQ(harness::readTextFile(oldPath), original);
+        expectUntouched(before, oldPath);
+        EXPECT_EQ(edited().filePath, oldPath);
         EXPECT_EQ(edited().rows, painted);
-        std::vector<std::string> expectedFiles = {"a.map"};
-        if (c.staleTemporary) expectedFiles.push_back("atemp.map");
         EXPECT_EQ(userMapFiles(), expectedFiles);
-        if (c.staleTemporary) {
-            EXPECT_EQ(harness::readTextFile(userMapPath("atemp.map")), "stale");
-            fs::remove(userMapPath("atemp.map"));
-        }
+        for (const std::string& name : expectedFiles)
+            if (name != "a.map") fs::remove(userMapPath(name));
     }
     // With nothing in the way the same level is saved as new.
     clickAction(SaveAsNewButton);
     EXPECT_EQ(game.editorMessage, "Zapisano");
-    EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), original);
+    EXPECT_NE(edited().filePath, oldPath);
+    EXPECT_EQ(harness::readTextFile(oldPath), original);
     EXPECT_EQ(harness::readTextFile(edited().filePath), mapFileText(edited()));
-}
-
-TEST_F(EditorSaving, SaveAsNewWhoseNewFileCannotBeWrittenKeepsTheCopy) {
-    const std::string original = mapText(kSmallLevel);
-    openEditor("a.map", original);
-    edited().rows[2][1] = 'B';
-    const std::vector<std::string> painted = edited().rows;
-    failingRenames = {{"/.acopy", "UserMaps/acopy"}};  // the atomic write's last step
-    clickAction(SaveAsNewButton);
-    failingRenames.clear();
-
-    EXPECT_EQ(game.editorMessage, kWriteFailed);
-    EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), original);
-    const std::vector<std::string> files = userMapFiles();
-    ASSERT_EQ(files.size(), 2u);
-    ASSERT_TRUE(isCopyOf(files[1], "a")) << files[1];
-    EXPECT_EQ(harness::readTextFile(userMapPath(files[1])), original);
-    EXPECT_EQ(edited().filePath, userMapPath(files[1]));
-    EXPECT_EQ(edited().rows, painted);
 }
 
 TEST_F(EditorSaving, SaveThatCannotWriteKeepsFileAndLevel) {
