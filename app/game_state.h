@@ -68,6 +68,8 @@ struct GameState {
     int32_t levelScores[kCampaignLevels] = {};
     std::string editorMessage = " ";   // " " stands for no message: an empty text cannot be drawn
     int32_t editorMessageTimer = 0;
+    std::string browserMessage = " ";  // the user maps browser's message line, as the editor's
+    int32_t browserMessageTimer = 0;
     bool fromEditor = false;
     bool exitSavePrompt = false;
     int32_t editorTileIndex = 0;

@@ -4,11 +4,13 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
+#include "editor/editor_limits.h"
 #include "editor/editor_saving.h"
 #include "editor/level_check.h"
 #include "game/map_drawing.h"
 #include "maps/map_library.h"
 #include "ui/draw.h"
+#include "ui/message_line.h"
 #include "ui/text.h"
 
 #include <algorithm>
@@ -19,12 +21,8 @@ namespace {
 
 constexpr int kWaterTile = 4;          // index of "W" in tileLetters
 constexpr int kPaletteTiles = 8;       // tile button 8 has no kind and is never run
-constexpr int kMessageFrames = 300;    // counted down on the frame that sets it: 299 visible
-constexpr int32_t kMinWidth = 3, kMaxWidth = 30;
-constexpr int32_t kMinHeight = 3, kMaxHeight = 20;
 
 constexpr SDL_Color kWhite = {255, 255, 255, 255};
-constexpr SDL_Color kRed = {255, 0, 0, 255};
 
 enum ActionButton {
     SaveButton, SaveAsNewButton, SaveAndPlayButton,
@@ -94,10 +92,24 @@ void resizeRows(GameMap& map) {
     map.rows = std::move(rows);
 }
 
-// Leaves for the browser when there is no level to edit.
 void leaveForBrowser() {
     game.currentScene = UserMaps;
     game.framesInScene = -1;
+}
+
+// A resize past the limits is refused with its message and the side keeps its old length.
+// Only a resize the player asked for is checked, so a level opened below the smallest size
+// stays as it is until the player grows it.
+void refuseResizePastLimits(int32_t& side, int32_t oldSide, int32_t minSide, int32_t maxSide,
+                            const char* tooLong, const char* tooShort) {
+    if (side == oldSide) return;
+    if (side > maxSide) {
+        side = oldSide;
+        showMessage(tooLong);
+    } else if (side < minSide) {
+        side = oldSide;
+        showMessage(tooShort);
+    }
 }
 
 }  // namespace
@@ -106,7 +118,15 @@ void editorScreenFrame(AppContext& app) {
     const int W = app.width;
     const int H = app.height;
     GameMap* map = currentMap();
+    // No level to edit, or one the editor cannot show whole (the browser refuses to open it;
+    // this keeps any other way in from cutting it).
     if (map == nullptr) {
+        leaveForBrowser();
+        return;
+    }
+    if (!fitsEditor(*map)) {
+        game.browserMessage = tooLargeForEditorText();
+        game.browserMessageTimer = kMessageFrames;
         leaveForBrowser();
         return;
     }
@@ -162,22 +182,10 @@ void editorScreenFrame(AppContext& app) {
     if (game.editorCheckButton.updateAndDraw(app) || wasPressed(app, CheckKey)) startCheck(*map);
     drawTextureCentred(app.renderer, game.checkOverlay, 48, 264, 1);
 
-    if (map->height > kMaxHeight) {
-        map->height = kMaxHeight;
-        showMessage("Maksymalny rozmiar mapy w osi Y to 20!");
-    }
-    if (map->height < kMinHeight) {
-        map->height = kMinHeight;
-        showMessage("Minimalny rozmiar mapy w osi Y to 3!");
-    }
-    if (map->width > kMaxWidth) {
-        map->width = kMaxWidth;
-        showMessage("Maksymalny rozmiar mapy w osi X to 30!");
-    }
-    if (map->width < kMinWidth) {
-        map->width = kMinWidth;
-        showMessage("Minimalny rozmiar mapy w osi X to 3!");
-    }
+    refuseResizePastLimits(map->height, oldHeight, kEditorMinHeight, kEditorMaxHeight,
+                           "Maksymalny rozmiar mapy w osi Y to 20!", "Minimalny rozmiar mapy w osi Y to 3!");
+    refuseResizePastLimits(map->width, oldWidth, kEditorMinWidth, kEditorMaxWidth,
+                           "Maksymalny rozmiar mapy w osi X to 30!", "Minimalny rozmiar mapy w osi X to 3!");
     // The difficulty level wraps around without a message.
     if (map->difficultyLevel < 1) map->difficultyLevel = 3;
     if (map->difficultyLevel > 3) map->difficultyLevel = 1;
@@ -193,14 +201,13 @@ void editorScreenFrame(AppContext& app) {
         else game.editorMessageTimer = 0;
     }
 
-    if (game.editorMessageTimer > 0) game.editorMessageTimer -= 1;
-    if (game.editorMessage != " " && game.editorMessageTimer == 0) game.editorMessage = " ";
+    countDownMessage(game.editorMessage, game.editorMessageTimer);
 
     const std::string& tooltipText = game.editorCheckButton.state == Hover
                                          ? kCheckTooltip
                                          : game.editorTooltips[static_cast<size_t>(tooltip)];
     drawPlainText(app, game.fontLarge, tooltipText, kWhite, 32, H - 32, 0);
-    drawPlainText(app, game.fontLarge, game.editorMessage, kRed, 32, H - 64, 0);
+    drawMessageLine(app, game.editorMessage);
     drawPlainText(app, game.fontLarge, std::to_string(map->width), kWhite, 96, 88, 1);
     drawPlainText(app, game.fontLarge, std::to_string(map->height), kWhite, 96, 136, 1);
     drawPlainText(app, game.fontLarge, std::to_string(map->difficultyLevel), kWhite, 96, 184, 1);

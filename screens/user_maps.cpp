@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
+#include "editor/editor_limits.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/player_files.h"
@@ -13,6 +14,7 @@
 #include "screens/map_preview.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
+#include "ui/message_line.h"
 #include "ui/text.h"
 
 #include <string>
@@ -40,6 +42,22 @@ bool copyBeside(const std::string& filePath) {
     return !target.empty() && copyFileToNew(filePath, target);
 }
 
+// Opens the editor on a level of the library, unless the level is larger than the editor can
+// show: then the message line says so and the browser stays.
+void openEditorOn(int32_t index) {
+    const GameMap& map = mapLibrary.maps[static_cast<size_t>(index)];
+    if (!fitsEditor(map)) {
+        game.browserMessage = tooLargeForEditorText();
+        game.browserMessageTimer = kMessageFrames;
+        return;
+    }
+    game.gameMode = UserMap;
+    game.currentScene = Editor;
+    mapLibrary.currentIndex = index;
+    game.activeSaveIndex = -1;
+    game.fromEditor = true;
+}
+
 // The card of slot s shows a level: runs the four actions around it and reports through the
 // process-wide state; the card itself is run by the caller.
 void runCardActions(AppContext& app, int32_t index) {
@@ -48,13 +66,7 @@ void runCardActions(AppContext& app, int32_t index) {
     actions[0].x = actions[2].x = game.slotCentreX - 48;
     actions[1].x = actions[3].x = game.slotCentreX + 48;
 
-    if (actions[0].updateAndDraw(app)) {   // edit
-        game.gameMode = UserMap;
-        game.currentScene = Editor;
-        mapLibrary.currentIndex = index;
-        game.activeSaveIndex = -1;
-        game.fromEditor = true;
-    }
+    if (actions[0].updateAndDraw(app)) openEditorOn(index);   // edit
     if (actions[1].updateAndDraw(app)) {   // delete
         if (moveToDeleted(map.filePath)) game.framesInScene = -1;
     }
@@ -164,13 +176,7 @@ void userMapsScreenFrame(AppContext& app) {
 
         if (index == 0) {
             drawTextureCentred(app.renderer, game.usermapsPlus, game.slotCentreX, cy, 2);
-            if (card.updateAndDraw(app)) {
-                game.currentScene = Editor;
-                mapLibrary.currentIndex = 0;
-                game.gameMode = UserMap;
-                game.activeSaveIndex = -1;
-                game.fromEditor = true;
-            }
+            if (card.updateAndDraw(app)) openEditorOn(0);
             drawPlainText(app, game.fontLarge, "Nowa mapa", kWhite, game.slotCentreX, cy - 140, 1);
             // Drawn once more over the caption; it cannot report a second click this frame.
             card.updateAndDraw(app);
@@ -186,5 +192,13 @@ void userMapsScreenFrame(AppContext& app) {
         }
         // Over the preview or the actions; a click on the card itself does nothing.
         card.updateAndDraw(app);
+    }
+
+    countDownMessage(game.browserMessage, game.browserMessageTimer);
+    drawMessageLine(app, game.browserMessage);
+    // A message belongs to this visit: it is not shown again on coming back.
+    if (game.currentScene != UserMaps) {
+        game.browserMessage = " ";
+        game.browserMessageTimer = 0;
     }
 }

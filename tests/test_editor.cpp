@@ -277,6 +277,63 @@ TEST_F(EditorTest, SizeLimitsHoldWithTheirMessages) {
     }
 }
 
+// Whatever way the editor is entered on a level it cannot show whole, it cuts nothing: it goes
+// back to the browser, which says why, and the level and its file stay as they were.
+TEST_F(EditorTest, ALevelLargerThanTheEditorShowsIsNeverCut) {
+    for (const SDL_Point size : {SDL_Point{31, 5}, SDL_Point{5, 21}, SDL_Point{100, 60}}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        const std::vector<std::string> rows = levelOfSize(size.x, size.y);
+        const std::string text = mapText(rows);
+        harness::writeTextFile(userMapPath("big.map"), text);
+        loadMapLibrary("UserMaps");
+        mapLibrary.currentIndex = 0;
+        game.currentScene = Editor;
+        game.framesInScene = 0;
+        harness::runFrames(1);
+        EXPECT_EQ(game.currentScene, UserMaps);
+        EXPECT_EQ(game.framesInScene, 0) << "the browser's next frame is its first";
+        EXPECT_EQ(edited().width, size.x);
+        EXPECT_EQ(edited().rows, rows);
+        harness::runFrames(1);
+        EXPECT_EQ(game.browserMessage, "Mapa za duża dla edytora (najwyżej 30 x 20).");
+        EXPECT_EQ(harness::readTextFile(userMapPath("big.map")), text);
+    }
+}
+
+// A level below the smallest size the editor resizes to opens as it is: only a resize the
+// player asks for is held to the limits.
+TEST_F(EditorTest, ALevelBelowTheSmallestSizeOpensUnchanged) {
+    const std::vector<std::string> level = {"PB", "T "};
+    openEditor("tiny.map", mapText(level));
+    restMouse();
+    EXPECT_EQ(edited().width, 2);
+    EXPECT_EQ(edited().height, 2);
+    EXPECT_EQ(edited().rows, level);
+    EXPECT_EQ(game.editorMessage, " ");
+
+    struct Case {
+        int button;
+        const char* message;
+        int width, height;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {NarrowerButton, "Minimalny rozmiar mapy w osi X to 3!", 2, 2, level},
+        {ShorterButton, "Minimalny rozmiar mapy w osi Y to 3!", 2, 2, level},
+        {WiderButton, " ", 3, 2, {"PB.", "T ."}},
+        {TallerButton, " ", 3, 3, {"PB.", "T .", "..."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        game.editorMessage = " ";
+        clickAction(c.button);
+        EXPECT_EQ(game.editorMessage, c.message);
+        EXPECT_EQ(edited().width, c.width);
+        EXPECT_EQ(edited().height, c.height);
+        EXPECT_EQ(edited().rows, c.rows);
+    }
+}
+
 TEST_F(EditorTest, AMessageIsVisibleOn299FramesInRed) {
     openEditor("a.map", mapText(levelOfSize(30, 5)));
     const std::string message = "Maksymalny rozmiar mapy w osi X to 30!";

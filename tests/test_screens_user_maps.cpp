@@ -7,6 +7,8 @@
 #include "screens/map_preview.h"
 #include "tests/harness.h"
 #include "tests/screens_support.h"
+#include "tests/test_editor_fixture.h"
+#include "ui/message_line.h"
 #include "ui/draw.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,71 @@ TEST_F(Browser, NewMapCardOpensTheEditorOnTheTemplate) {
     EXPECT_EQ(game.gameMode, UserMap);
     EXPECT_EQ(game.activeSaveIndex, -1);
     EXPECT_TRUE(game.fromEditor);
+}
+
+// A level of the given size: floor with a start, a box and a target in the first row.
+std::vector<std::string> openLevel(int width, int height) {
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), ' '));
+    rows[0].replace(0, 3, "PBT");
+    return rows;
+}
+
+// The editor shows at most 30 x 20 cells: a larger level, the template or any other, is not
+// opened (so it can never be saved cut); the message line says why and the file stays.
+TEST_F(Browser, ALevelLargerThanTheEditorShowsIsNotOpened) {
+    struct Case {
+        int width, height;
+        bool asTemplate;
+        bool opens;
+    };
+    const Case cases[] = {
+        {31, 5, false, false}, {5, 21, false, false}, {40, 25, true, false},
+        {30, 20, false, true}, {30, 20, true, true},
+    };
+    const std::string message = "Mapa za duża dla edytora (najwyżej 30 x 20).";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.asTemplate ? " template" : ""));
+        for (const auto& entry : fs::directory_iterator("UserMaps")) fs::remove(entry.path());
+        const std::string path = c.asTemplate ? "UserMaps/0template.map" : "UserMaps/a.map";
+        const std::string text = mapText("big", c.asTemplate ? 0 : 1, 1, openLevel(c.width, c.height));
+        harness::writeTextFile(path, text);
+        if (!c.asTemplate) harness::writeTextFile("UserMaps/0template.map", smallMap("template", 0, 1));
+        enter(UserMaps);
+        harness::setMouse(0, 0);
+        harness::runFrames(1);
+        if (c.asTemplate) clickButton(game.userMapSlots[0]);
+        else clickAction(1, 0);
+
+        if (c.opens) {
+            EXPECT_EQ(game.currentScene, Editor);
+            EXPECT_EQ(game.browserMessage, " ");
+            continue;
+        }
+        EXPECT_EQ(game.currentScene, UserMaps);
+        EXPECT_EQ(game.browserMessage, message);
+        EXPECT_TRUE(editor_test::textDrawnAt(*app, message, {255, 0, 0, 255}, 32, app->height - 64, false, false));
+        EXPECT_EQ(harness::readTextFile(path), text);
+        // Visible on 299 frames, as the editor's messages, then gone.
+        const int shown = kMessageFrames - game.browserMessageTimer;
+        harness::setMouse(0, 0);
+        harness::runFrames(kMessageFrames - 1 - shown);
+        EXPECT_EQ(game.browserMessage, message);
+        harness::runFrames(1);
+        EXPECT_EQ(game.browserMessage, " ");
+        EXPECT_EQ(game.currentScene, UserMaps);
+    }
+
+    // The message goes with the visit: leaving at once and coming back shows none.
+    harness::writeTextFile("UserMaps/a.map", mapText("big", 1, 1, openLevel(31, 5)));
+    enter(UserMaps);
+    harness::runFrames(1);
+    clickAction(1, 0);
+    ASSERT_EQ(game.browserMessage, message);
+    clickButton(game.cornerButton);
+    ASSERT_EQ(game.currentScene, MainMenu);
+    enter(UserMaps);
+    harness::runFrames(1);
+    EXPECT_EQ(game.browserMessage, " ");
 }
 
 TEST_F(Browser, TheTemplateCardHasNoActions) {

@@ -269,4 +269,23 @@ TEST_F(Screenshot, EditorOnTheTemplateWithAMessage) {
     shoot("editor_template");
 }
 
+TEST_F(Screenshot, UserMapsRefuseALevelTooLargeForTheEditor) {
+    // 40 x 25: walls round floor, a start, a box and a target.
+    std::string text = "name=Duża\r\nwidth=40\r\nheight=25\r\ntcount=1\r\nbcount=1\r\ndifficulty=1\r\n"
+                       "difficultylevel=1\r\ntimelimit=60\r\nmapstart\r\n";
+    for (int y = 0; y < 25; ++y) {
+        std::string row = y == 0 || y == 24 ? std::string(40, '#') : "#" + std::string(38, ' ') + "#";
+        if (y == 1) row.replace(1, 3, "PBT");
+        text += row + "\r\n";
+    }
+    harness::writeTextFile("UserMaps/aaa_duza.map", text + "mapend\r\neof\r\n");
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    ASSERT_EQ(mapLibrary.maps[1].filePath, "UserMaps/aaa_duza.map");
+    clickCardAction(1, 0);  // edit
+    ASSERT_EQ(game.currentScene, UserMaps);
+    harness::runFrames(2);
+    shoot("user_maps_too_large");
+}
+
 }  // namespace
