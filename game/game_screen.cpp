@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,7 @@ void resumePosition(const SaveGame& save, GameMap& map) {
         map.boxY[i] = save.boxY[i];
         map.boxSunk[i] = save.boxSunk[i] != 0 ? 1 : 0;
     }
+    map.indexBoxes();
     if (game.gameMode == UserMap) {
         // A user map has no title card: its count-up clock goes on from the stored time at once.
         game.timerStartFrame = -save.timeLeft;
@@ -257,14 +259,20 @@ void animate(GameMap& map) {
         map.playerStep += speed;
         if (map.playerStep > kStepLength) map.playerStep = 0;
     }
+    // Only the boxes that slide, in index order: a level may hold a million boxes. The list is
+    // taken out first, so that nothing the win check does to the map can change it underway.
     const int32_t boxes = std::min<int32_t>(map.boxCount, static_cast<int32_t>(map.boxStep.size()));
-    for (int32_t i = 0; i < boxes; ++i) {
-        if (map.boxStep[i] <= 0) continue;
+    std::vector<int32_t> sliding;
+    sliding.swap(map.slidingBoxes);
+    for (const int32_t i : sliding) {
+        if (i < 0 || i >= boxes || map.boxStep[i] <= 0) continue;   // its slide was ended
         map.boxStep[i] += speed;
         if (map.boxStep[i] > kStepLength) {
             map.boxStep[i] = 0;
             // A win counts when the last box has come to rest on its target.
             checkWin(map);
+        } else {
+            map.markSliding(i);
         }
     }
 }

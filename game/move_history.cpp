@@ -32,11 +32,10 @@ bool undoStep(MoveHistory& history, GameMap& map) {
 
     const int32_t box = step.boxIndex;
     if (box >= 0 && box < map.boxCount) {
-        // Targets are exactly the "T" squares, so the count follows the one box that moved.
-        if (map.tileAt(map.boxX[box], map.boxY[box]) == 'T') map.boxesOnTargets -= 1;
-        map.boxX[box] = fromX;
-        map.boxY[box] = fromY;
-        if (map.tileAt(fromX, fromY) == 'T') map.boxesOnTargets += 1;
+        // The shown count follows the one box that moved, as the index counts it.
+        const int32_t before = map.boxesOnTargetsNow;
+        map.moveBox(box, fromX, fromY);
+        map.boxesOnTargets += map.boxesOnTargetsNow - before;
         map.boxStep[box] = 0;
         if (step.boxSank) map.boxSunk[box] = 0;
     }

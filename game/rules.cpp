@@ -20,9 +20,10 @@ MoveResult tryMove(GameMap& map, int32_t x, int32_t y, int32_t direction, int32_
     const char tile = map.tileAt(toX, toY);
     if (tile == '.' || tile == '#') return Blocked;
 
+    // The boxes on the destination in index order, through the map's index of squares.
+    if (!map.boxIndexFits()) map.indexBoxes();
     bool holdsSunkBox = false;
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        if (map.boxX[i] != toX || map.boxY[i] != toY) continue;
+    for (int32_t i = map.firstBoxAt(toX, toY); i >= 0; i = map.nextBoxAt(i, toX, toY)) {
         if (map.boxSunk[i]) {
             holdsSunkBox = true;
             continue;
@@ -44,9 +45,9 @@ MoveResult tryMove(GameMap& map, int32_t x, int32_t y, int32_t direction, int32_
     }
 
     map.boxStep[boxIndex] = 1;
+    map.markSliding(boxIndex);
     map.boxDirection[boxIndex] = direction;
-    map.boxX[boxIndex] = toX;
-    map.boxY[boxIndex] = toY;
+    map.moveBox(boxIndex, toX, toY);
     if (openWater) {
         // The sunk box stays in the list and makes the square floor from now on.
         map.boxSunk[boxIndex] = 1;
@@ -56,21 +57,17 @@ MoveResult tryMove(GameMap& map, int32_t x, int32_t y, int32_t direction, int32_
 }
 
 int32_t pushableBoxAt(const GameMap& map, int32_t x, int32_t y) {
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        if (map.boxX[i] == x && map.boxY[i] == y && !map.boxSunk[i]) return i;
+    for (int32_t i = map.firstBoxAt(x, y); i >= 0; i = map.nextBoxAt(i, x, y)) {
+        if (!map.boxSunk[i]) return i;
     }
     return -1;
 }
 
 bool checkWin(GameMap& map) {
-    map.boxesOnTargets = 0;
-    for (int32_t t = 0; t < map.targetCount; ++t) {
-        for (int32_t i = 0; i < map.boxCount; ++i) {
-            if (map.boxX[i] == map.targetX[t] && map.boxY[i] == map.targetY[t]) {
-                ++map.boxesOnTargets;
-            }
-        }
-    }
+    // Every target with every box on it, as kept by each move of a box: the same sum as
+    // comparing each target with each box, without the comparisons.
+    if (!map.boxIndexFits()) map.indexBoxes();
+    map.boxesOnTargets = map.boxesOnTargetsNow;
     if (map.boxesOnTargets == map.targetCount) {
         map.finished = true;
         playEffect("effect_win");

@@ -34,8 +34,41 @@ struct GameMap {
     int32_t timeLimit = 0;                       // seconds
     bool splashPending = false;
 
+    // Where the boxes stand, so that no step, win check or frame has to scan the box list
+    // (a level of a million squares holds up to a million boxes). Kept by every change of a
+    // box's position (moveBox) and made again by indexBoxes after positions were set directly.
+    // Per square (width * height entries, row by row): the lowest-indexed box on it, -1 for
+    // none, and how many targets lie on it; per box: the next higher-indexed box on the same
+    // square, -1 for none. Off the map a box is on no square.
+    std::vector<int32_t> firstBoxOnSquare;
+    std::vector<int32_t> nextBoxOnSquare;
+    std::vector<int32_t> targetsOnSquare;
+    // Boxes on targets now, counted as the win check counts them (each target with each box
+    // on it); the win check publishes it as boxesOnTargets.
+    int32_t boxesOnTargetsNow = 0;
+    // The boxes whose boxStep is above 0, in index order (it may still name a box whose slide
+    // was ended; the animation drops those).
+    std::vector<int32_t> slidingBoxes;
+
     // Puts the player and every box back on their start cells and clears the attempt.
     void resetToStart();
+
+    // Builds the box index, the count of boxes on targets and the list of sliding boxes from
+    // the box and target arrays: after a reader, a resumed save or any direct change of them.
+    void indexBoxes();
+    // True when the index has the sizes of this map (a record built by hand may have none).
+    bool boxIndexFits() const;
+    // The square's place in the per-square arrays; -1 off the map.
+    int64_t squareOf(int32_t x, int32_t y) const;
+    // The lowest-indexed box on a square, -1 for none (also off the map). Scans the boxes when
+    // the index does not fit.
+    int32_t firstBoxAt(int32_t x, int32_t y) const;
+    // The next box after `box` on the same square, in index order; -1 for none.
+    int32_t nextBoxAt(int32_t box, int32_t x, int32_t y) const;
+    // Moves one box to (x, y), keeping the index and the count of boxes on targets.
+    void moveBox(int32_t box, int32_t x, int32_t y);
+    // Adds a box to slidingBoxes (kept in index order, each box once).
+    void markSliding(int32_t box);
 
     // Tile letter at (x, y); '.' (void) outside the map.
     char tileAt(int32_t x, int32_t y) const;

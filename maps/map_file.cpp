@@ -235,6 +235,7 @@ void MapReader::finish(int lastLine) {
     map.boxStep.assign(boxes, 0);
     map.boxDirection.assign(boxes, 0);
     map.boxSunk.assign(boxes, 0);
+    map.indexBoxes();
 }
 
 void countLetters(const GameMap& map, int& starts, int& targets, int& boxes) {

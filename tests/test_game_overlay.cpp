@@ -66,8 +66,8 @@ TEST_F(Overlay, CampaignScoreFallsWithTheMoves) {
         enterGame(Campaign, 1);
         runTitleCard();
         GameMap& map = activeMap();
-        map.boxX[1] = 3;   // the two lower boxes already on their targets
-        map.boxX[2] = 3;
+        map.moveBox(1, 3, map.boxY[1]);   // the two lower boxes already on their targets
+        map.moveBox(2, 3, map.boxY[2]);
         if (c.moves > 0) map.moveCount = c.moves - 1;
         stepWith(SDL_SCANCODE_D);
         runUntilCard();

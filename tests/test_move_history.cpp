@@ -140,9 +140,29 @@ const std::vector<std::vector<std::string>> kRandomBoards = {
     {"########", "#P B W #", "#  W B #", "# BWWT #", "#T   W #", "########"},
 };
 
+// The map's index of boxes against the boxes themselves: built again from scratch it is the
+// same, and its count of boxes on targets is the plain count of every target with every box.
+void expectIndexFollowsBoxes(const GameMap& map) {
+    GameMap fresh = map;
+    fresh.indexBoxes();
+    ASSERT_TRUE(map.boxIndexFits());
+    ASSERT_EQ(map.firstBoxOnSquare, fresh.firstBoxOnSquare);
+    ASSERT_EQ(map.nextBoxOnSquare, fresh.nextBoxOnSquare);
+    int32_t plain = 0;
+    for (int32_t t = 0; t < map.targetCount; ++t) {
+        for (int32_t i = 0; i < map.boxCount; ++i) {
+            plain += map.boxX[i] == map.targetX[t] && map.boxY[i] == map.targetY[t] ? 1 : 0;
+        }
+    }
+    ASSERT_EQ(map.boxesOnTargetsNow, plain);
+}
+
 // Plays random steps, undos and redos; returns false when the attempt ended (won or drowned).
+// After every action the box index must follow the boxes.
 bool playRandomly(GameMap& map, std::mt19937& random, int actions) {
     for (int a = 0; a < actions; ++a) {
+        expectIndexFollowsBoxes(map);
+        if (::testing::Test::HasFatalFailure()) return false;
         const int roll = static_cast<int>(random() % 10);
         if (roll < 6) {
             step(map, "urdl"[random() % 4]);

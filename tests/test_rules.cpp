@@ -1,6 +1,7 @@
 // The movement and push rules and the win check, on tiny boards written as strings
 // (legend in board_fixture.h).
 #include "board_fixture.h"
+#include "huge_level.h"
 
 #include "app/audio.h"
 #include "game/rules.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -218,7 +220,7 @@ TEST_F(WinCheck, CountsCoveredTargets) {
     fixture::stepPlayer(map, Right, false);
     EXPECT_EQ(map.boxesOnTargets, 1);
     EXPECT_FALSE(map.finished);
-    map.boxX[1] = 4;
+    map.moveBox(1, 4, map.boxY[1]);
     EXPECT_TRUE(checkWin(map));
     EXPECT_EQ(map.boxesOnTargets, 2);
     EXPECT_EQ(winSounds(), 1);
@@ -226,14 +228,57 @@ TEST_F(WinCheck, CountsCoveredTargets) {
 
 TEST_F(WinCheck, SpareBoxesAndSunkBoxesCount) {
     GameMap map = boardFromRows({"PBTBB"});
-    map.boxX[0] = 2;
+    map.moveBox(0, 2, map.boxY[0]);
     EXPECT_TRUE(checkWin(map));
     EXPECT_EQ(map.boxesOnTargets, 1);
     // A restored position may hold a sunk box on a target: it counts like any other box.
     GameMap restored = boardFromRows({"PBT  "});
-    restored.boxX[0] = 2;
+    restored.moveBox(0, 2, restored.boxY[0]);
     restored.boxSunk[0] = 1;
     EXPECT_TRUE(checkWin(restored));
+}
+
+// The largest level the reader accepts, half a million boxes: pushes and the win check give
+// what comparing every target with every box gives (the index of boxes must never drift).
+TEST_F(WinCheck, PushesAndTheWinOnTheLargestLevel) {
+    struct Case {
+        bool manyTargets;
+        const char* moves;
+        const char* results;   // B Blocked, M Moved, P Pushed
+        bool won;
+        int32_t boxesOnTargets;
+    };
+    const Case cases[] = {
+        {false, "r", "P", false, 0},
+        {false, "rr", "PP", true, 1},
+        {true, "rr", "PP", false, 1},
+        // Up from the corridor into the checkerboard: one box, then a row of two.
+        {true, "rruu", "PPPB", false, 1},
+        // On and off its target again.
+        {false, "rrr", "PPP", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.manyTargets ? "many targets, " : "one target, ") + c.moves);
+        MapReadError error;
+        GameMap map = readMapText(hugelevel::checkerboardText(c.manyTargets), "huge.map", &error);
+        ASSERT_TRUE(error.ok()) << error.reason;
+        ASSERT_GT(map.boxCount, 490000);
+        map.resetToStart();   // as the game screen enters a level
+        std::string results;
+        for (const char move : std::string(c.moves)) {
+            results += "BMP"[fixture::stepPlayer(map, fixture::directionOfLetter(move), false)];
+        }
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(map.finished, c.won);
+        EXPECT_EQ(checkWin(map), c.won);
+        EXPECT_EQ(map.boxesOnTargets, c.boxesOnTargets);
+
+        std::unordered_set<int64_t> targets;
+        for (int32_t t = 0; t < map.targetCount; ++t) targets.insert(int64_t{map.targetY[t]} * map.width + map.targetX[t]);
+        int32_t covered = 0;
+        for (int32_t i = 0; i < map.boxCount; ++i) covered += targets.count(int64_t{map.boxY[i]} * map.width + map.boxX[i]) != 0;
+        EXPECT_EQ(map.boxesOnTargets, covered);
+    }
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ protected:
     void winLevel() {
         GameMap& map = *game.activeMap;
         for (int i = 0; i < map.targetCount && i < map.boxCount; ++i) {
-            map.boxX[i] = map.targetX[i];
-            map.boxY[i] = map.targetY[i];
+            map.moveBox(i, map.targetX[i], map.targetY[i]);
         }
         map.moveCount = 57;
         ASSERT_TRUE(checkWin(map));

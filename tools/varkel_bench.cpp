@@ -422,8 +422,7 @@ Result wonOverlay(int frames) {
     GameMap& map = *game.activeMap;
     // Every target covered: the level is won on the spot.
     for (int32_t t = 0; t < map.targetCount && t < map.boxCount; ++t) {
-        map.boxX[t] = map.targetX[t];
-        map.boxY[t] = map.targetY[t];
+        map.moveBox(t, map.targetX[t], map.targetY[t]);
     }
     map.moveCount = 120;
     if (!checkWin(map)) die("the won-level overlay could not be reached");
