@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,31 @@ int reachOf(std::initializer_list<SDL_Texture*> textures) {
     return reach;
 }
 
+// The boxes, in index order, whose pictures can reach into the window: found through the
+// map's index of squares over the squares in view, so a frame costs the same on a level of a
+// million boxes as on one of ten. A sliding box is drawn up to one square back from its own
+// square, so the squares one further out count too. Without an index, or when the view holds
+// more squares than the level has boxes, every box is taken.
+void boxesInView(const AppContext& app, const GameMap& map, Point origin, int boxes, std::vector<int32_t>& shown) {
+    SDL_Rect viewport = {0, 0, 0, 0};
+    SDL_RenderGetViewport(app.renderer, &viewport);
+    const int reach = reachOf({game.tileTextures[BoxTexture], game.tileTextures[WaterboxTexture]}) + kTileSize;
+    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, reach, viewport.h);
+    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, reach, viewport.w);
+    const int64_t squares = int64_t{rows.last - rows.first} * (columns.last - columns.first);
+    shown.clear();
+    if (!map.boxIndexFits() || boxes != map.boxCount || squares >= boxes) {
+        for (int32_t i = 0; i < boxes; ++i) shown.push_back(i);
+        return;
+    }
+    for (int y = rows.first; y < rows.last; ++y) {
+        for (int x = columns.first; x < columns.last; ++x) {
+            for (int32_t i = map.firstBoxAt(x, y); i >= 0; i = map.nextBoxAt(i, x, y)) shown.push_back(i);
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+}
+
 }  // namespace
 
 SDL_Point levelOrigin(const AppContext& app, const GameMap& map) {
@@ -203,14 +229,16 @@ void drawBoxesAndPlayer(const AppContext& app, const GameMap& map) {
     const Point origin = mapOrigin(app, map);
     const int boxes = std::min<int>(map.boxCount, static_cast<int>(std::min(
         {map.boxX.size(), map.boxY.size(), map.boxStep.size(), map.boxDirection.size(), map.boxSunk.size()})));
+    std::vector<int32_t> shown;
+    boxesInView(app, map, origin, boxes, shown);
 
     // A sliding box is drawn in both passes, so the box look covers the sunk look until the
     // slide ends, even when the box has just sunk.
-    for (int i = 0; i < boxes; ++i) {
+    for (const int32_t i : shown) {
         if (map.boxSunk[i] || map.boxStep[i] != 0)
             drawAt(app, game.tileTextures[WaterboxTexture], boxPosition(map, origin, i));
     }
-    for (int i = 0; i < boxes; ++i) {
+    for (const int32_t i : shown) {
         if (!map.boxSunk[i] || map.boxStep[i] != 0)
             drawAt(app, game.tileTextures[BoxTexture], boxPosition(map, origin, i));
     }

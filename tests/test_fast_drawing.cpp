@@ -659,4 +659,64 @@ TEST_F(FastDrawing, LevelsLargerThanTheWindowDrawOnlyWhatShowsTheSame) {
     }
 }
 
+// Boxes are found through the map's index over the squares in view: the picture must be the one
+// of drawing every box, with sliding boxes that reach in from squares outside the view, sunk
+// boxes, boxes resting on sunk ones, and box pictures larger than a square.
+TEST_F(FastDrawing, BoxesOfLevelsLargerThanTheWindowDrawOnlyWhatShowsTheSame) {
+    struct Case {
+        const char* what;
+        int width, height;
+        int boxPicture;   // side of a replacement box picture, 0 to keep it
+    };
+    const Case cases[] = {
+        {"a campaign-sized level", 16, 10, 0},
+        {"just over the window", 41, 23, 0},
+        {"far larger than the window", 200, 150, 0},
+        {"far larger, odd sizes", 201, 151, 0},
+        {"with a box picture larger than a square", 121, 77, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMap map = openLevel(c.width, c.height, c.width / 2, c.height / 2);
+        for (int y = 1; y < c.height - 1; ++y) {
+            for (int x = 1; x < c.width - 1; ++x) {
+                if ((x * 3 + y * 5) % 4 != 0) continue;
+                map.boxStartX.push_back(x);
+                map.boxStartY.push_back(y);
+                // Now and then a second box on the same square, to rest on a sunk one.
+                if ((x + y) % 11 == 0) {
+                    map.boxStartX.push_back(x);
+                    map.boxStartY.push_back(y);
+                }
+            }
+        }
+        map.resetToStart();
+        for (int32_t i = 0; i < map.boxCount; ++i) {
+            if (i % 5 == 0) map.boxSunk[i] = 1;
+            if (i % 7 == 0) {
+                map.boxStep[i] = 1 + i % 31;
+                map.boxDirection[i] = i % 4;
+                map.markSliding(i);
+            }
+        }
+        SDL_Texture* box = game.tileTextures[2];
+        if (c.boxPicture > 0) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.boxPicture, c.boxPicture, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 20, 160, 90, 140));
+            game.tileTextures[2] = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+        }
+        // Without its index the map's boxes are drawn one and all.
+        GameMap unindexed = map;
+        unindexed.firstBoxOnSquare.clear();
+        ASSERT_FALSE(unindexed.boxIndexFits());
+        const Frame fast = drawn([&] { drawBoxesAndPlayer(*app, map); });
+        const Frame reference = drawn([&] { drawBoxesAndPlayer(*app, unindexed); });
+        const Difference d = compare(fast, reference);
+        EXPECT_EQ(d.pixels, 0) << "the most by " << d.largest << " at (" << d.firstX << ", " << d.firstY << ")";
+        if (c.boxPicture > 0) SDL_DestroyTexture(game.tileTextures[2]);
+        game.tileTextures[2] = box;
+    }
+}
+
 }  // namespace

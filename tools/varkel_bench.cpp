@@ -18,6 +18,7 @@
 #include "game/rules.h"
 #include "game/search_worker.h"
 #include "maps/game_map.h"
+#include "maps/map_file.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/save_game.h"
@@ -532,6 +533,78 @@ Result editorPainting(int frames) {
     return summarise("editor_30x20_painting", samples);
 }
 
+// --- The largest level the reader accepts ---------------------------------------------------
+
+// 1000 x 1000 squares: walls round the edge; inside, a box on every square whose x + y is even
+// and a target on every other free square of every fourth row, half a million boxes in all;
+// the middle row is a corridor with the start at its left end and one box beside it.
+std::string largestLevelText() {
+    const int side = kMaxMapSide;
+    std::string rows;
+    int boxes = 0, targets = 0;
+    for (int y = 0; y < side; ++y) {
+        std::string row(static_cast<size_t>(side), ' ');
+        for (int x = 0; x < side; ++x) {
+            char& c = row[static_cast<size_t>(x)];
+            if (x == 0 || y == 0 || x == side - 1 || y == side - 1) c = '#';
+            else if (y == side / 2) c = ' ';
+            else if ((x + y) % 2 == 0) c = 'B';
+            else if (x % 2 == 0 && y % 4 == 1) c = 'T';
+        }
+        if (y == side / 2) {
+            row[1] = 'P';
+            row[2] = 'B';
+        }
+        boxes += static_cast<int>(std::count(row.begin(), row.end(), 'B'));
+        targets += static_cast<int>(std::count(row.begin(), row.end(), 'T'));
+        rows += row + "\r\n";
+    }
+    return "name=Ogromny\r\nwidth=" + std::to_string(side) + "\r\nheight=" + std::to_string(side) +
+           "\r\ntcount=" + std::to_string(targets) + "\r\nbcount=" + std::to_string(boxes) +
+           "\r\ndifficulty=1\r\ndifficultylevel=3\r\ntimelimit=900\r\nmapstart\r\n" + rows +
+           "mapend\r\neof\r\n";
+}
+
+// The player holds the right arrow in the corridor and pushes its box along: every step is a
+// push and every slide ends in a win check. Only the frames that start a push or end a slide
+// are timed; the frames between them draw the same level.
+Result largestLevelPushing(int frames) {
+    const std::string directory = "LargestLevel";
+    fs::create_directories(directory);
+    writeFile(joinPath(directory, "largest.map"), largestLevelText());
+    loadMapLibrary(directory);
+    if (mapLibrary.count != 1) die("the largest accepted level was not loaded");
+    mapLibrary.currentIndex = 0;
+    game.gameMode = UserMap;
+    game.activeSaveIndex = -1;
+    game.fromEditor = false;
+    switchScene(Game);
+    timedFrame(Input{});   // enters the level
+    const GameMap& map = *game.activeMap;
+    const int boxes = map.boxCount;
+
+    clearScriptedKeys();
+    setScriptedKey(SDL_SCANCODE_RIGHT, true);
+    for (int i = 0; i < kWarmUpFrames; ++i) timedFrame(Input{});
+    std::vector<double> samples;
+    int pushes = 0;
+    for (int i = 0; samples.size() < static_cast<size_t>(frames); ++i) {
+        if (i > 200 * frames) die("the pushes on the largest level stopped");
+        const int32_t moves = map.moveCount;
+        const size_t sliding = map.slidingBoxes.size();
+        const double ms = timedFrame(Input{});
+        const bool pushed = map.moveCount != moves && game.lastStepPushed;
+        if (pushed) ++pushes;
+        if (pushed || map.slidingBoxes.size() < sliding) samples.push_back(ms);
+    }
+    clearScriptedKeys();
+    if (game.currentScene != Game || map.finished) die("the pushes ended the largest level");
+    if (pushes == 0) die("no push on the largest level");
+    return summarise("game_largest_accepted_" + std::to_string(map.width) + "x" + std::to_string(map.height) +
+                         "_" + std::to_string(boxes) + "_boxes_push_frames",
+                     samples);
+}
+
 void printReference(const Result& r) {
     std::printf("reference %s median_ms %.3f p99_ms %.3f\n", r.name.c_str(), r.median, r.p99);
 }
@@ -592,6 +665,7 @@ int main(int argc, char** argv) {
     scenes.push_back(userMapsBrowser(options.frames));
     scenes.push_back(editorPainting(options.frames));
     scenes.push_back(idleScreen("training", Training, options.frames));
+    scenes.push_back(largestLevelPushing(options.frames));
 
     printReference(bareResult);
     printReference(floorResult);

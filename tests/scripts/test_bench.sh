@@ -68,7 +68,7 @@ $1 == "peak_rss_mb" {
 { bad("unexpected line") }
 END {
     if (NR < 2) { print "FAIL: no output"; exit 1 }
-    if (scenes != 8) { print "FAIL: " scenes " scenes, expected 8"; failed = 1 }
+    if (scenes != 9) { print "FAIL: " scenes " scenes, expected 9"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
     exit failed
@@ -87,7 +87,8 @@ $1 == "startup_ms" && $2 > 250 { print "note: target missed: start-up took " $2 
 
 # Every screen the benchmark promises is there.
 for scene in main_menu game_largest_level_ game_won_overlay game_hint_search_wall_clock \
-             continue_12_saves user_maps_three_30x20_previews editor_30x20_painting training; do
+             continue_12_saves user_maps_three_30x20_previews editor_30x20_painting training \
+             game_largest_accepted_1000x1000_; do
     grep -q "^scene $scene" "$work/out" || fail "no scene $scene"
 done
 echo "ok"
