@@ -269,18 +269,25 @@ FileReadStatus readTextFile(const std::string& path, std::string& content, std::
     return status;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos) end = text.size();
+std::size_t forEachLine(const std::string& text, const std::function<void(std::string_view)>& use) {
+    const std::string_view all(text);
+    std::size_t start = 0, count = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        if (end == std::string_view::npos) end = all.size();
         std::size_t length = end - start;
-        if (length > 0 && text[start + length - 1] == '\r') --length;
-        lines.emplace_back(text, start, length);
+        if (length > 0 && all[start + length - 1] == '\r') --length;
+        use(all.substr(start, length));
+        ++count;
         start = next;
     }
+    return count;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    forEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Names of the game's directories inside the directory that holds them.
@@ -105,6 +107,9 @@ FileReadStatus readTextFile(const std::string& path, std::string& content,
 // Splits text into lines at LF; a CR at the end of a line is not part of it. A last line
 // without LF counts; text ending in LF has no empty line after it.
 std::vector<std::string> splitLines(const std::string& text);
+// The same lines handed one at a time, for texts too large to hold as lines (a save of a
+// million boxes has three million). Returns how many there were.
+std::size_t forEachLine(const std::string& text, const std::function<void(std::string_view)>& use);
 
 // Last component of a path ("Saves/a.sav" gives "a.sav"; trailing '/' ignored).
 std::string lastPathComponent(const std::string& path);

@@ -83,7 +83,8 @@ void SaveReader::readLine(const std::string& line, int lineNumber, std::size_t l
     if (parseKeyValue(line, "bcount", &value, nullptr, &valueOk)) {
         // The box arrays are made here. Each box takes three lines, so a count the file
         // cannot hold is absurd and gives no boxes rather than a huge allocation.
-        if (!valueOk || value < 0 || static_cast<uint64_t>(value) * 3 > lineCount) {
+        if (!valueOk || value < 0 || value > kMaxSaveBoxes ||
+            static_cast<uint64_t>(value) * 3 > lineCount) {
             fail(lineNumber, "\"bcount\" is not a usable box count");
             value = 0;
         }
@@ -197,11 +198,20 @@ std::string saveGameText(const GameMap& map, bool restart, int32_t clock,
     std::size_t boxes = map.boxCount > 0 ? static_cast<std::size_t>(map.boxCount) : 0;
     boxes = std::min({boxes, map.boxX.size(), map.boxY.size(), map.boxSunk.size()});
     text += "bcount=" + std::to_string(boxes) + end;
+    // Appended in place: a level may hold a million boxes, three lines each.
+    text.reserve(text.size() + boxes * 48 + 1024);
+    const auto appendLine = [&text](const char* key, std::size_t index, int64_t value) {
+        char digits[24];
+        text += key;
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
+        text += '=';
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        text += "\r\n";
+    };
     for (std::size_t i = 0; i < boxes; ++i) {
-        const std::string index = std::to_string(i);
-        text += "boxx" + index + "=" + std::to_string(map.boxX[i]) + end;
-        text += "boxy" + index + "=" + std::to_string(map.boxY[i]) + end;
-        text += "boxd" + index + "=" + (map.boxSunk[i] ? "1" : "0") + end;
+        appendLine("boxx", i, map.boxX[i]);
+        appendLine("boxy", i, map.boxY[i]);
+        appendLine("boxd", i, map.boxSunk[i] ? 1 : 0);
     }
     if (name != kEditorSaveName && scores != nullptr) {
         for (int32_t i = 0; i < level && i < kSaveScoreCount; ++i) {
@@ -224,10 +234,18 @@ SaveGame readSaveText(const std::string& text, const std::string& path, MapReadE
     SaveReader reader;
     // The record is named after its file: the game writes it back under this name.
     reader.save.name = fileStem(path);
-    const std::vector<std::string> lines = splitLines(text);
+    if (text.size() > kMaxSaveBytes) {
+        reader.fail(0, "larger than any save the game writes (" + std::to_string(kMaxSaveBytes) + " bytes)");
+        if (error != nullptr) *error = reader.error;
+        return std::move(reader.save);
+    }
+    // Lines one at a time: a save of the largest level has three million of them.
+    const std::size_t lineCount = forEachLine(text, [](std::string_view) {});
     bool nameSeen = false;
     int lineNumber = 0;
-    for (const std::string& line : lines) {
+    std::string line;
+    forEachLine(text, [&](std::string_view view) {
+        line.assign(view);
         ++lineNumber;
         std::string nameLine;
         if (parseKeyValue(line, "name", nullptr, &nameLine)) {
@@ -236,10 +254,10 @@ SaveGame readSaveText(const std::string& text, const std::string& path, MapReadE
                 reader.fail(lineNumber,
                             "name " + quoted(nameLine) + " differs from the file name");
             }
-            continue;
+            return;
         }
-        reader.readLine(line, lineNumber, lines.size());
-    }
+        reader.readLine(line, lineNumber, lineCount);
+    });
     reader.finish(nameSeen);
     if (error != nullptr) *error = reader.error;
     return std::move(reader.save);
@@ -247,7 +265,7 @@ SaveGame readSaveText(const std::string& text, const std::string& path, MapReadE
 
 SaveGame readSaveGame(const std::string& path, MapReadError* error) {
     std::string text;
-    if (readTextFile(path, text) == FileReadStatus::Ok) return readSaveText(text, path, error);
+    if (readTextFile(path, text, kMaxSaveBytes) == FileReadStatus::Ok) return readSaveText(text, path, error);
     if (error != nullptr) {
         *error = MapReadError{};
         error->reason = "cannot be read";

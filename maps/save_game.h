@@ -3,6 +3,7 @@
 
 #include "maps/game_map.h"
 #include "maps/map_file.h"
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,36 @@ bool isPlainSaveName(const std::string& name);
 // 32 bits.
 constexpr int32_t kMaxSaveScore = 100000000;
 constexpr int32_t kSaveScoreCount = 20;
+
+// Digits (and sign) of an integer as the save writer writes it.
+constexpr std::size_t decimalLength(int64_t value) {
+    std::size_t length = value < 0 ? 2 : 1;
+    for (value = value < 0 ? -value : value; value >= 10; value /= 10) ++length;
+    return length;
+}
+
+// The longest save the game can write, for the largest level the map reader accepts (every
+// square a box): each line of the header at its longest, three lines a box with the longest
+// index and coordinates, CR LF ends. The reader refuses a longer file without reading it.
+constexpr int64_t kMaxSaveBoxes = int64_t{kMaxMapSide} * kMaxMapSide;
+constexpr std::size_t kMaxSaveBytes = [] {
+    constexpr std::size_t end = 2;
+    constexpr std::size_t number = decimalLength(INT32_MIN);       // any 32-bit value
+    constexpr std::size_t name = 255 - 4;                           // see isPlainSaveName
+    std::size_t header = (5 + name + end)                           // name=
+                         + (6 + number + end)                       // level=
+                         + (8 + 1 + end)                            // restart=
+                         + 3 * (8 + number + end)                   // playerx= playery= playerr=
+                         + (9 + number + end)                       // timeleft=
+                         + (7 + number + end)                       // mcount=
+                         + (7 + decimalLength(kMaxSaveBoxes) + end) // bcount=
+                         + static_cast<std::size_t>(kSaveScoreCount) * (5 + decimalLength(kSaveScoreCount - 1) + 1 + number + end)
+                         + (3 + end);                               // eof
+    const std::size_t index = decimalLength(kMaxSaveBoxes - 1);
+    const std::size_t coordinate = decimalLength(kMaxMapSide - 1);
+    const std::size_t box = 2 * (4 + index + 1 + coordinate + end) + (4 + index + 1 + 1 + end);
+    return header + static_cast<std::size_t>(kMaxSaveBoxes) * box;
+}();
 
 // Path of a save by name.
 std::string savePath(const std::string& name);

@@ -5,9 +5,11 @@
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "maps_test_support.h"
+#include "huge_level.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -90,6 +92,60 @@ TEST_F(SaveGameTest, ScoreLinesFollowTheLevel) {
     // Only an exact match is the user-map slot.
     ASSERT_TRUE(writeSaveGame(map, false, 0, kScores, 2, "zz-editor-"));
     EXPECT_EQ(scoreLines("zz-editor-"), 2);
+}
+
+// The largest level the reader accepts holds a box on every square: its save is the longest the
+// game writes, and it must read back as written. The reader's limit is that save's length
+// worked out from the format; one byte more is refused unread.
+TEST_F(SaveGameTest, TheLargestLevelsSaveReadsBackAndNothingLonger) {
+    MapReadError mapError;
+    GameMap map = readMapText(hugelevel::allBoxesText(), "full.map", &mapError);
+    ASSERT_TRUE(mapError.ok()) << mapError.reason;
+    map.resetToStart();
+    ASSERT_EQ(map.boxCount, kMaxMapSide * kMaxMapSide - 1);
+    // Boxes of every kind of line: sunk ones, and ones at the far corner and at the start.
+    map.moveBox(0, 0, 0);
+    map.boxSunk[1] = 1;
+    map.boxSunk[static_cast<size_t>(map.boxCount) - 1] = 1;
+    map.playerX = 999;
+    map.playerY = 998;
+    map.facing = 2;
+    map.moveCount = 123456789;
+    ASSERT_TRUE(writeSaveGame(map, false, 2147483647, kScores, 20, "Ogromny"));
+    const auto written = static_cast<size_t>(std::filesystem::file_size(savePath("Ogromny")));
+    EXPECT_GT(written, size_t{16} << 20) << "longer than the old limit of 16 MiB";
+    EXPECT_LE(written, kMaxSaveBytes);
+
+    MapReadError error;
+    const SaveGame save = readSaveGame(savePath("Ogromny"), &error);
+    ASSERT_TRUE(error.ok()) << error.line << ": " << error.reason;
+    EXPECT_EQ(save.boxCount, map.boxCount);
+    EXPECT_EQ(save.boxX, map.boxX);
+    EXPECT_EQ(save.boxY, map.boxY);
+    ASSERT_EQ(save.boxSunk.size(), map.boxSunk.size());
+    EXPECT_TRUE(std::equal(save.boxSunk.begin(), save.boxSunk.end(), map.boxSunk.begin()));
+    EXPECT_EQ(save.playerX, 999);
+    EXPECT_EQ(save.playerY, 998);
+    EXPECT_EQ(save.facing, 2);
+    EXPECT_EQ(save.moveCount, 123456789);
+    EXPECT_EQ(save.timeLeft, 2147483647);
+    EXPECT_EQ(save.level, 20);
+    EXPECT_TRUE(std::equal(std::begin(save.scores), std::end(save.scores), std::begin(kScores)));
+
+    // Padded to the limit it still reads; one byte more and it is refused.
+    std::string text = readFile(savePath("Ogromny"));
+    text.resize(kMaxSaveBytes, '\n');
+    writeFile(savePath("Ogromny"), text);
+    MapReadError padded;
+    EXPECT_EQ(readSaveGame(savePath("Ogromny"), &padded).boxCount, map.boxCount);
+    EXPECT_TRUE(padded.ok()) << padded.reason;
+    text += '\n';
+    writeFile(savePath("Ogromny"), text);
+    MapReadError longer;
+    EXPECT_EQ(readSaveGame(savePath("Ogromny"), &longer).boxCount, 0);
+    EXPECT_EQ(longer.reason, "cannot be read");
+    EXPECT_EQ(readSaveText(text, savePath("Ogromny"), &longer).boxCount, 0);
+    EXPECT_NE(longer.reason.find("larger than any save"), std::string::npos) << longer.reason;
 }
 
 TEST_F(SaveGameTest, MapWithoutBoxesWritesZeroCount) {
