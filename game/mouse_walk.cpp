@@ -24,19 +24,33 @@ std::vector<int8_t> walkTo(const GameMap& map, int32_t x, int32_t y) {
         return static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx);
     };
 
-    // 1: a box stands there, 2: a sunk box lies there (the water is floor).
-    std::vector<uint8_t> boxes(squares, 0);
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        const int32_t bx = map.boxX[i], by = map.boxY[i];
-        if (bx < 0 || by < 0 || bx >= width || by >= height) continue;
-        uint8_t& mark = boxes[index(bx, by)];
-        if (!map.boxSunk[i]) mark = 1;
-        else if (mark == 0) mark = 2;
+    // 1: a box stands there, 2: a sunk box lies there (the water is floor). Read through the
+    // map's index of squares; only a map without one has its boxes laid out here first.
+    std::vector<uint8_t> boxes;
+    if (!map.boxIndexFits()) {
+        boxes.assign(squares, 0);
+        for (int32_t i = 0; i < map.boxCount; ++i) {
+            const int32_t bx = map.boxX[i], by = map.boxY[i];
+            if (bx < 0 || by < 0 || bx >= width || by >= height) continue;
+            uint8_t& mark = boxes[index(bx, by)];
+            if (!map.boxSunk[i]) mark = 1;
+            else if (mark == 0) mark = 2;
+        }
     }
+    const auto boxMark = [&](int32_t sx, int32_t sy) -> uint8_t {
+        if (!boxes.empty()) return boxes[index(sx, sy)];
+        uint8_t mark = 0;
+        for (int32_t i = map.firstBoxAt(sx, sy); i >= 0; i = map.nextBoxAt(i, sx, sy)) {
+            if (!map.boxSunk[i]) return 1;
+            mark = 2;
+        }
+        return mark;
+    };
     const auto open = [&](int32_t sx, int32_t sy) {
         const char letter = map.tileAt(sx, sy);
-        const uint8_t mark = boxes[index(sx, sy)];
-        if (letter == '#' || letter == '.' || mark == 1) return false;
+        if (letter == '#' || letter == '.') return false;
+        const uint8_t mark = boxMark(sx, sy);
+        if (mark == 1) return false;
         return letter != 'W' || mark == 2;
     };
     if (!open(x, y)) return {};

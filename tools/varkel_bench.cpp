@@ -389,6 +389,15 @@ void startCampaignLevel(int32_t index) {
     switchScene(Game);
 }
 
+// A user map from the browser: no title card, open water stops the player.
+void startUserMapGame(int32_t index) {
+    mapLibrary.currentIndex = index;
+    game.gameMode = UserMap;
+    game.activeSaveIndex = -1;
+    game.fromEditor = false;
+    switchScene(Game);
+}
+
 Result gameWhileWalking(int frames) {
     loadMapLibrary(kMapsDir);
     const int32_t index = largestLevel();
@@ -454,11 +463,7 @@ Result gameWhileSearching(int frames) {
     for (int32_t i = 0; i < mapLibrary.count; ++i)
         if (mapLibrary.maps[static_cast<size_t>(i)].name == "Bench search") index = i;
     if (index < 0) die("the search level was not loaded");
-    mapLibrary.currentIndex = index;
-    game.gameMode = UserMap;
-    game.activeSaveIndex = -1;
-    game.fromEditor = false;
-    switchScene(Game);
+    startUserMapGame(index);
     timedFrame(Input{});
     requestHint(game.hint);
     timedFrame(Input{});
@@ -574,11 +579,7 @@ Result largestLevelPushing(int frames) {
     writeFile(joinPath(directory, "largest.map"), largestLevelText());
     loadMapLibrary(directory);
     if (mapLibrary.count != 1) die("the largest accepted level was not loaded");
-    mapLibrary.currentIndex = 0;
-    game.gameMode = UserMap;
-    game.activeSaveIndex = -1;
-    game.fromEditor = false;
-    switchScene(Game);
+    startUserMapGame(0);
     timedFrame(Input{});   // enters the level
     const GameMap& map = *game.activeMap;
     const int boxes = map.boxCount;
