@@ -53,10 +53,39 @@ struct SaveReader {
     }
 
     void readLine(const std::string& line, int lineNumber, std::size_t lineCount);
+    bool readBoxLine(const std::string& line, int lineNumber);
     void finish(bool nameSeen);
 };
 
+// A "boxx<i>", "boxy<i>" or "boxd<i>" line: almost every line of a save, so it is tried first
+// (no other key starts with "box"). False when the line is none of them.
+bool SaveReader::readBoxLine(const std::string& line, int lineNumber) {
+    uint64_t index = 0;
+    bool valueOk = false;
+    static const std::string boxKeys[] = {"boxx", "boxy", "boxd"};
+    for (int part = 0; part < 3; ++part) {
+        if (!indexedKey(line, boxKeys[part], index)) continue;
+        if (index >= static_cast<uint64_t>(save.boxCount)) {
+            fail(lineNumber, "box line before \"bcount\" or beyond it");
+            return true;
+        }
+        const std::string key = boxKeys[part] + std::to_string(index);
+        std::vector<int32_t>& field = part == 0 ? save.boxX : part == 1 ? save.boxY : save.boxSunk;
+        int32_t& entry = field[index];
+        parseKeyValue(line, key, &entry, nullptr, &valueOk);
+        if (!valueOk) fail(lineNumber, "value of " + quoted(key) + " is not a 32-bit integer");
+        if (part == 2 && entry != 0 && entry != 1) {
+            fail(lineNumber, quoted(key) + " is not 0 or 1");
+            entry = 1;   // any non-zero value means sunk
+        }
+        boxLineSeen[index * 3 + static_cast<std::size_t>(part)] = 1;
+        return true;
+    }
+    return false;
+}
+
 void SaveReader::readLine(const std::string& line, int lineNumber, std::size_t lineCount) {
+    if (readBoxLine(line, lineNumber)) return;
     struct IntKey {
         const char* key;
         int32_t* field;
@@ -112,25 +141,6 @@ void SaveReader::readLine(const std::string& line, int lineNumber, std::size_t l
         return;
     }
 
-    const char* const boxKeys[] = {"boxx", "boxy", "boxd"};
-    for (int part = 0; part < 3; ++part) {
-        if (!indexedKey(line, boxKeys[part], index)) continue;
-        if (index >= static_cast<uint64_t>(save.boxCount)) {
-            fail(lineNumber, "box line before \"bcount\" or beyond it");
-            return;
-        }
-        const std::string key = boxKeys[part] + std::to_string(index);
-        std::vector<int32_t>& field = part == 0 ? save.boxX : part == 1 ? save.boxY : save.boxSunk;
-        int32_t& entry = field[index];
-        parseKeyValue(line, key, &entry, nullptr, &valueOk);
-        if (!valueOk) fail(lineNumber, "value of " + quoted(key) + " is not a 32-bit integer");
-        if (part == 2 && entry != 0 && entry != 1) {
-            fail(lineNumber, quoted(key) + " is not 0 or 1");
-            entry = 1;   // any non-zero value means sunk
-        }
-        boxLineSeen[index * 3 + static_cast<std::size_t>(part)] = 1;
-        return;
-    }
     // Every other line ("eof", empty lines, unknown keys) is ignored.
 }
 
