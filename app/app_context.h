@@ -17,6 +17,7 @@ struct AppContext {
     bool leftDown = false;     // left mouse button held at the moment of sampling
     bool rightDown = false;    // right mouse button held (no screen reads it)
     bool running = false;      // the loop continues while true
+    bool closeRequested = false;   // the window was asked to close; handled after the frame
     bool resized = false;      // the sampled window size differs from the previous frame's
     bool exposed = false;      // the window was exposed since the previous frame
     int32_t frames = 0;        // frame counter (no screen reads it)

@@ -4,6 +4,7 @@
 
 #include "app/assets.h"
 #include "app/audio.h"
+#include "app/close_request.h"
 #include "app/dispatcher.h"
 #include "app/frame_stats.h"
 #include "app/game_state.h"
@@ -58,7 +59,7 @@ bool startUp(AppContext& app) {
 
 void pollEvents(AppContext& app) {
     collectEvents(app.input);
-    if (app.input.quit) app.running = false;
+    if (app.input.quit) app.closeRequested = true;
     app.exposed = app.input.exposed;
 }
 
@@ -86,6 +87,11 @@ bool frameStep(AppContext& app) {
     beginFrameDrawing();
     if (app.resized) applyLayout(app);
     dispatchScene(app);
+    // Between frames the screens' state is whole: the close stores it as leaving would.
+    if (app.closeRequested) {
+        app.closeRequested = false;
+        handleCloseRequest(app);
+    }
     // An exposed or resized window may no longer show the last picture presented.
     const bool presented = finishFrameDrawing(app.renderer, app.resized || app.exposed);
     if (presented) SDL_RenderPresent(app.renderer);

@@ -7,16 +7,16 @@
 // Returns false when SDL could not be initialised (the game then ends at once).
 bool startUp(AppContext& app);
 
-// Takes every waiting event into the frame's input record; a close request clears `running`
-// (the frame that took it still runs in full).
+// Takes every waiting event into the frame's input record; a close request asks the frame step
+// to close once the frame has run (it stores the game first).
 void pollEvents(AppContext& app);
 // Samples the mouse into the context.
 void sampleMouse(AppContext& app);
 // Samples the window size; sets `resized` and the new size when it changed.
 void sampleWindowSize(AppContext& app);
-// Layout when resized, the active screen (its drawing recorded), then, when the picture differs
-// from the one presented last or the window was exposed or resized, clear, draw and present;
-// release what a load replaced during the frame. Returns true when the frame was presented.
+// Layout when resized, the active screen (its drawing recorded), a close request, then, when
+// the picture differs from the one presented last or the window was exposed or resized,
+// clear, draw and present; release what a load replaced during the frame. Returns true when the frame was presented.
 bool frameStep(AppContext& app);
 
 // The whole game: start-up, the loop paced to 60 frames a second, shutdown. Returns 0.

@@ -43,6 +43,8 @@ struct SpriteSheet {
 constexpr int kCampaignLevels = 20;      // a save keeps one score per campaign level
 constexpr int kTileCount = 8;            // tile kinds, in the order of tileLetters
 constexpr int kTitleCardFrames = 180;
+// Clock values are kept within a day, so no sum of frame counts can overflow.
+constexpr int32_t kMaxClockFrames = 24 * 60 * 60 * 60;
 
 struct GameState {
     // Screen bookkeeping (the dispatcher's counters).
@@ -66,6 +68,10 @@ struct GameState {
     char multiplierText[30] = {};
     bool paused = false;
     int32_t levelScores[kCampaignLevels] = {};
+    // The level the campaign's save stands at in this run: a won level moves it on, and
+    // playing a won level again never moves it back.
+    int32_t campaignReached = 0;
+    bool winStored = false;   // the win of this attempt has been saved
     std::string editorMessage = " ";   // " " stands for no message: an empty text cannot be drawn
     int32_t editorMessageTimer = 0;
     std::string browserMessage = " ";  // the user maps browser's message line, as the editor's

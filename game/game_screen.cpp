@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/screens.h"
+#include "game/campaign_saving.h"
 #include "game/hint.h"
 #include "game/level_overlay.h"
 #include "game/level_zoom.h"
@@ -51,11 +52,7 @@ constexpr KeyBinding kKeyOrder[] = {
     {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT, Right},
 };
 
-// The campaign's time allowance in frames, kept within the clock's range.
-int32_t limitFrames(const GameMap& map) {
-    const int64_t frames = int64_t{kFramesPerSecond} * map.timeLimit;
-    return static_cast<int32_t>(std::clamp<int64_t>(frames, 0, kMaxClockFrames));
-}
+int32_t limitFrames(const GameMap& map) { return campaignLimitFrames(map); }
 
 void formatClock(int32_t clockFrames) {
     const int32_t minutes = clockFrames / kFramesPerMinute;
@@ -130,7 +127,18 @@ bool enterLevel() {
     map->resetToStart();
     game.transitionStep = 0;
     game.timerStartFrame = -1;
-    game.clockFrames = -1;
+    // The clock's real value from the start: leaving on the first frame of play, before the
+    // clock has run once, stores this and not an unset clock.
+    game.clockFrames = game.gameMode == Campaign ? limitFrames(*map) : 0;
+    formatClock(game.clockFrames);
+    game.winStored = false;
+    // A campaign entered from a menu starts its run at this level; the next level and a
+    // restart keep the level reached.
+    if (game.previousScene != Game && game.previousScene != DifficultyUp) {
+        game.campaignReached = mapLibrary.currentIndex;
+    } else {
+        game.campaignReached = std::max(game.campaignReached, mapLibrary.currentIndex);
+    }
     game.paused = false;
     game.exitSavePrompt = false;
     game.lastStepMoved = false;
@@ -180,10 +188,7 @@ void leaveScreen(int32_t scene) {
 
 void handleBackButton(const GameMap& map) {
     if (game.gameMode == Campaign) {
-        // Before the first step (or with the time up) the level is saved to be played afresh.
-        const bool restart = game.timerStartFrame == -1 || game.clockFrames == 0;
-        writeSaveGame(map, restart, game.clockFrames, game.levelScores, mapLibrary.currentIndex,
-                      game.currentSaveName);
+        storeCampaignOnLeave(map);
         leaveScreen(MainMenu);
     } else if (game.gameMode == UserMap) {
         if (game.fromEditor) {
@@ -291,6 +296,13 @@ void runGameScreen(AppContext& app) {
     }
 
     drawZoomedLevel(app, map);
+
+    // A won campaign level is saved at once, at the next level, before its card shows.
+    if (game.gameMode == Campaign && map.finished && map.boxesOnTargets == map.targetCount &&
+        !game.winStored) {
+        game.winStored = true;
+        storeCampaignWin(map);
+    }
 
     if (map.finished || game.paused) {
         runLevelOverlay(app);

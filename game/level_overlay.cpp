@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "game/campaign_saving.h"
 #include "maps/map_library.h"
 #include "screens/training_pick.h"
 #include "maps/paths.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The transition runs transitionStep 0, 2, ..., 38: twenty frames.
 constexpr int32_t kTransitionEnd = 40;
-constexpr int32_t kLastCampaignLevel = 20;   // a save at this level is a completed campaign
 constexpr int kCardScale = 2;
 constexpr int kLabelScale = 2;
 constexpr int kLineHeight = 39;              // the cards' rows of figures
@@ -75,18 +75,7 @@ void leaveLevel(const GameMap& map) {
         game.exitSavePrompt = true;   // from the next frame on, without a transition
         return;
     }
-    if (game.gameMode == Campaign) {
-        const int32_t index = mapLibrary.currentIndex;
-        if (levelWon(map)) {
-            const int32_t next = index == mapLibrary.count - 1 ? kLastCampaignLevel : index + 1;
-            writeSaveGame(map, true, game.clockFrames, game.levelScores, next, game.currentSaveName);
-        } else {
-            // Only a level in progress is saved to be resumed; one that was never started, ran
-            // out of time or drowned the player starts afresh from the continue list.
-            const bool restart = game.timerStartFrame == -1 || game.clockFrames == 0 || map.drowned;
-            writeSaveGame(map, restart, game.clockFrames, game.levelScores, index, game.currentSaveName);
-        }
-    }
+    if (game.gameMode == Campaign) storeCampaignOnLeave(map);
     leaveScreen(MainMenu);
 }
 
@@ -133,11 +122,8 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
             else game.framesInScene = -1;
             mapLibrary.currentIndex += 1;
         }
-        // Fewer moves keep more of the boxes' worth: the factor is 1 / (1 + moves / 1000).
-        const float points = static_cast<float>(map.boxCount * 10 * map.difficultyLevel) /
-                             (static_cast<float>(map.moveCount) * 0.001f + 1.0f);
-        const int32_t levelScore = static_cast<int32_t>(std::roundf(points));
-        if (playedIndex >= 0 && playedIndex < kCampaignLevels) game.levelScores[playedIndex] = levelScore;
+        // The score table got the better of this and an earlier win when the level was won.
+        const int32_t levelScore = levelScoreOf(map);
         total = sum + levelScore;
         std::snprintf(game.multiplierText, sizeof game.multiplierText, "x%.2f",
                       1.0 / (1.0 + map.moveCount * 0.001));

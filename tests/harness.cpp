@@ -115,6 +115,8 @@ void clickAt(int x, int y) {
     runFrames(1);
 }
 
+void requestClose() { context.closeRequested = true; }
+
 void resizeWindow(int width, int height) {
     if (context.window != nullptr) SDL_SetWindowSize(context.window, width, height);
 }

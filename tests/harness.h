@@ -40,6 +40,8 @@ void pushEvent(const SDL_Event& event);
 // setMouse with leftDown after a frame without it also queues the press as an event.
 // Moves to (x, y) for one frame, holds the left button for one frame, releases for one frame.
 void clickAt(int x, int y);
+// Asks the window to close, as the window's close button does: the next frame handles it.
+void requestClose();
 // Resizes the window; the next frame sees the new size.
 void resizeWindow(int width, int height);
 

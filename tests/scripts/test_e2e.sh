@@ -12,7 +12,8 @@
 #   3b. keys and the mouse on a new campaign's level 0: two steps, Z, back (the save holds the
 #      first step); R R, back (the start); a press on a free square, back (that square);
 #      F11 twice (fullscreen and back);
-#   4. the window's close request ends the process with status 0.
+#   4. the window's close request during a resumed campaign level stores it (the level and the
+#      position reached) and ends the process with status 0.
 # Whatever binary the build directory holds is played; in the sanitizer build that is the
 # AddressSanitizer one, and any sanitizer report fails the test.
 #
@@ -457,9 +458,22 @@ done
 settle 100 5000 >/dev/null
 wait_for 10 "the main menu after fullscreen" $(main_menu)
 
-# --- 4. closing the window ------------------------------------------------------------------
+# --- 4. closing the window during a campaign level ------------------------------------------
 
+step "continue: level 1 resumed, one more step, the window closed"
+click_until 640 528 "the continue screen" $(back_corner)
+settle 100 5000 >/dev/null
+click_until "$floppy_x" "$floppy_y" "the title card of level 1" $(title_card)
+wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+second_move="${solution1:1:1}"
+play_moves "$level1" "$second_move" || fail "the move $second_move changed nothing"
+sleep 0.3
 close_game
+expected="$(expected_after_moves "${solution1:0:2}")"
+[ "$(save_without_time)" = "$expected" ] ||
+    fail "after closing the window: expected $expected, found $(save_without_time)"
+[ "$(save_time)" -gt 0 ] && [ "$(save_time)" -lt "$time_left" ] ||
+    fail "after closing the window: timeleft=$(save_time), expected below $time_left"
 check_sanitizer_reports
 
 note "passed in $((SECONDS - started_at)) s ($(basename "$build"))"

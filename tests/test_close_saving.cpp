@@ -1,0 +1,229 @@
+// Closing the window keeps what leaving keeps: the campaign at the level and position reached
+// (also on its title card, on the won card and before the next level's entry), a user-map game
+// with a step in the "ZZ-EDITOR-" slot, nothing from training. A won campaign level is saved
+// the moment it is won, and a win is never taken back by playing the level again.
+#include "tests/test_game_support.h"
+
+#include "game/campaign_saving.h"
+
+#include <filesystem>
+#include <functional>
+
+using namespace gametest;
+
+namespace {
+
+// A push to the right wins; the row below lets the player walk without winning.
+const std::vector<std::string> kOnePush = {
+    "#######",
+    "#PBT  #",
+    "#     #",
+    "#######",
+};
+
+const std::vector<std::string> kSecondLevel = {
+    "#######",
+    "#     #",
+    "#  PBT#",
+    "#######",
+};
+
+SaveGame readSave(const std::string& name) { return readSaveGame("Saves/" + name + ".sav"); }
+bool saveExists(const std::string& name) { return std::filesystem::exists("Saves/" + name + ".sav"); }
+
+void writeCampaign(int difficultyLevel = 1) {
+    writeLevel("Maps/a.map", {.difficultyLevel = difficultyLevel, .timeLimit = 50, .orderKey = 0, .rows = kOnePush});
+    writeLevel("Maps/b.map", {.difficultyLevel = difficultyLevel, .timeLimit = 40, .orderKey = 1, .rows = kSecondLevel});
+    loadMapLibrary("Maps");
+    game.currentSaveName = "Zapis 1";
+}
+
+// A new campaign as the main menu starts it: level 0, no save yet.
+void startCampaign() {
+    writeCampaign();
+    enterGame(Campaign, 0);
+    harness::runFrames(1);
+}
+
+void startUserMap(bool fromEditor) {
+    writeLevel("UserMaps/a.map", {.orderKey = 0, .rows = kSecondLevel});
+    writeLevel("UserMaps/b.map", {.orderKey = 1, .rows = kOnePush});
+    loadMapLibrary("UserMaps");
+    game.fromEditor = fromEditor;
+    enterGame(UserMap, 1);
+    harness::runFrames(1);
+}
+
+// Presses the won card's right button; the next frame releases it, and so takes the click and
+// leaves the next level's entry still to come.
+void pressNextLevel() {
+    harness::setMouse(kCardRightButton.x, kCardRightButton.y);
+    harness::runFrames(1);
+    harness::setMouse(kCardRightButton.x, kCardRightButton.y, true);
+    harness::runFrames(1);
+    harness::setMouse(kCardRightButton.x, kCardRightButton.y, false);
+}
+
+void winFirstLevel() {
+    runTitleCard();
+    stepWith(SDL_SCANCODE_D);
+    harness::runFrames(5);
+    ASSERT_TRUE(activeMap().finished);
+}
+
+class CloseSaving : public GameTest {};
+
+TEST_F(CloseSaving, ClosingTheWindowStoresWhatLeavingWould) {
+    // The save expected afterwards; no name means no file may be written at all.
+    struct Expected {
+        std::string save;
+        int level = 0, restart = 0, playerX = 0, playerY = 0, moveCount = 0;
+        int timeLeft = -1;   // -1: below the level's allowance, as after some frames of play
+        int score0 = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        Expected expected;
+    };
+    const int wonScore = 10;   // 1 box x 10 x level 1 / 1.001
+    const Case cases[] = {
+        {"campaign, title card of a new game", [] { startCampaign(); harness::runFrames(30); },
+         {"Zapis 1", 0, 1, 1, 1, 0, 50 * 60}},
+        {"campaign, first frame of play", [] { startCampaign(); runTitleCard(); },
+         {"Zapis 1", 0, 1, 1, 1, 0, 50 * 60}},
+        {"campaign, after a step", [] { startCampaign(); runTitleCard(); stepWith(SDL_SCANCODE_S); harness::runFrames(30); },
+         {"Zapis 1", 0, 0, 1, 2, 1}},
+        {"campaign, paused after a step",
+         [] { startCampaign(); runTitleCard(); stepWith(SDL_SCANCODE_S); click(kPauseButton); runTransition(); },
+         {"Zapis 1", 0, 0, 1, 2, 1}},
+        {"campaign, on the won card", [] { startCampaign(); winFirstLevel(); runTransition(); },
+         {"Zapis 1", 1, 1, 2, 1, 1, -1, wonScore}},
+        {"campaign, the next level still to be entered",
+         [] { startCampaign(); winFirstLevel(); runTransition(); pressNextLevel(); },
+         {"Zapis 1", 1, 1, 3, 2, 0, 40 * 60, wonScore}},
+        {"user map from the browser, after a step",
+         [] { startUserMap(false); stepWith(SDL_SCANCODE_S); harness::runFrames(30); },
+         {kEditorSaveName, 1, 0, 1, 2, 1}},
+        {"user map from the editor, after a step",
+         [] { startUserMap(true); stepWith(SDL_SCANCODE_S); harness::runFrames(30); },
+         {kEditorSaveName, 1, 0, 1, 2, 1}},
+        {"user map, no step", [] { startUserMap(false); harness::runFrames(30); }, {}},
+        {"training, after a step",
+         [] { writeCampaign(); enterGame(1, 0); runTitleCard(); stepWith(SDL_SCANCODE_S); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("Saves");
+        std::filesystem::create_directory("Saves");
+        app->running = true;
+        c.play();
+        ASSERT_TRUE(app->running);
+        harness::requestClose();
+        harness::runFrames(1);
+        EXPECT_FALSE(app->running);
+
+        if (c.expected.save.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty("Saves"));
+            continue;
+        }
+        ASSERT_TRUE(saveExists(c.expected.save));
+        const SaveGame save = readSave(c.expected.save);
+        EXPECT_EQ(save.level, c.expected.level);
+        EXPECT_EQ(save.restart, c.expected.restart);
+        if (c.expected.restart == 0) {
+            EXPECT_EQ(save.playerX, c.expected.playerX);
+            EXPECT_EQ(save.playerY, c.expected.playerY);
+            EXPECT_EQ(save.moveCount, c.expected.moveCount);
+        }
+        if (c.expected.timeLeft >= 0) {
+            EXPECT_EQ(save.timeLeft, c.expected.timeLeft);
+        } else if (c.expected.save != kEditorSaveName) {
+            EXPECT_GT(save.timeLeft, 0);
+            EXPECT_LT(save.timeLeft, 50 * 60);
+        } else {
+            EXPECT_GT(save.timeLeft, 0);   // the time used so far
+        }
+        EXPECT_EQ(save.scores[0], c.expected.score0);
+    }
+}
+
+TEST_F(CloseSaving, AWonLevelIsSavedWhenWonAndNeverTakenBack) {
+    // Level 3 makes the moves count: 30 points for one move, 29 for 17 to 52.
+    const auto winWith = [](int detours) {
+        runTitleCard();
+        for (int i = 0; i < detours; ++i) {
+            stepWith(SDL_SCANCODE_S);
+            stepWith(SDL_SCANCODE_W);
+        }
+        stepWith(SDL_SCANCODE_D);
+        harness::runFrames(5);
+        ASSERT_TRUE(activeMap().finished);
+    };
+    const auto scoreOf = [](int detours) { return detours == 0 ? 30 : 29; };
+    struct Case {
+        int firstDetours, secondDetours;
+    };
+    for (const Case c : {Case{0, 20}, Case{20, 0}}) {
+        SCOPED_TRACE("detours " + std::to_string(c.firstDetours) + " then " + std::to_string(c.secondDetours));
+        std::filesystem::remove_all("Saves");
+        writeCampaign(3);
+        harness::runFrames(3);   // a new run starts from a menu, not from the game
+        enterGame(Campaign, 0);
+        harness::runFrames(1);
+
+        // Saved at the next level on the frame of the win, before any button of the card.
+        winWith(c.firstDetours);
+        SaveGame save = readSave("Zapis 1");
+        EXPECT_EQ(save.level, 1);
+        EXPECT_EQ(save.restart, 1);
+        EXPECT_EQ(save.scores[0], scoreOf(c.firstDetours));
+
+        // Played again from the card's restart button and won again: the better score stays,
+        // and leaving stores the next level.
+        runTransition();
+        click(kCardLeftButton);
+        winWith(c.secondDetours);
+        runTransition();
+        click(kCardMiddleButton);
+        EXPECT_EQ(game.currentScene, MainMenu);
+        save = readSave("Zapis 1");
+        EXPECT_EQ(save.level, 1);
+        EXPECT_EQ(save.restart, 1);
+        EXPECT_EQ(save.scores[0], 30);
+    }
+
+    // Played again and left before a step, or after one: the save stays at the next level.
+    for (const bool step : {false, true}) {
+        SCOPED_TRACE(step ? "left after a step" : "left before a step");
+        std::filesystem::remove_all("Saves");
+        harness::runFrames(3);
+        enterGame(Campaign, 0);
+        harness::runFrames(1);
+        winWith(0);
+        runTransition();
+        click(kCardLeftButton);
+        runTitleCard();
+        if (step) stepWith(SDL_SCANCODE_S);
+        harness::runFrames(5);
+        click(kBackButton);
+        EXPECT_EQ(game.currentScene, MainMenu);
+        const SaveGame save = readSave("Zapis 1");
+        EXPECT_EQ(save.level, 1);
+        EXPECT_EQ(save.restart, 1);
+        EXPECT_EQ(save.scores[0], 30);
+    }
+}
+
+TEST_F(CloseSaving, TheLastLevelWonCompletesTheCampaign) {
+    writeCampaign();
+    enterGame(Campaign, 1);
+    harness::runFrames(1);
+    runTitleCard();
+    stepWith(SDL_SCANCODE_D);
+    harness::runFrames(5);
+    ASSERT_TRUE(activeMap().finished);
+    EXPECT_EQ(readSave("Zapis 1").level, 20);
+}
+
+}  // namespace
