@@ -1,9 +1,8 @@
 // What happens when the player closes the window: the progress on screen is kept first.
 #include "app/close_request.h"
 
-#include "game/campaign_saving.h"
+#include "game/save_failure.h"
 
 void handleCloseRequest(AppContext& app) {
-    storeGameOnClose();
-    app.running = false;
+    if (closeMayEnd()) app.running = false;
 }

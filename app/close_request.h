@@ -5,5 +5,6 @@
 #include "app/app_context.h"
 
 // Called between frames when the window was asked to close. Stores what the active screen
-// would store on leaving, then ends the loop (clears `running`).
+// would store on leaving, then ends the loop (clears `running`). When that save fails, the
+// window stays open with the failed-save card; a second close ends the loop without it.
 void handleCloseRequest(AppContext& app);

@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "app/shell_keys.h"
+#include "ui/screen_message.h"
 
 void dispatchScene(AppContext& app) {
     // previousScene catches up only on a screen's second frame, so during a first frame it
@@ -36,6 +37,7 @@ void dispatchScene(AppContext& app) {
         case Editor: editorScreenFrame(app); break;
         case DifficultyUp: difficultyUpScreenFrame(app); break;
     }
+    drawScreenMessage(app);
     endShellFrame(app);
 
     game.framesInScene += 1;

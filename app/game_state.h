@@ -6,6 +6,7 @@
 #include "game/move_history.h"
 #include "editor/level_check.h"
 #include "game/hint.h"
+#include "game/save_failure.h"
 #include "game/search_worker.h"
 #include "ui/button.h"
 #include <SDL.h>
@@ -78,6 +79,12 @@ struct GameState {
     int32_t browserMessageTimer = 0;
     bool fromEditor = false;
     bool exitSavePrompt = false;
+    FailedSave failedSave;   // a save that could not be written, shown on a card
+    std::string screenMessage;         // the message line of every screen (ui/screen_message.h)
+    int32_t screenMessageFrames = 0;
+    // The user-map game stored on leaving could not be entered: the browser does not try it
+    // again in this run, and the file stays for a run that has its level.
+    bool editorSaveRefused = false;
     int32_t editorTileIndex = 0;
     bool lastStepMoved = false;
     bool lastStepPushed = false;
@@ -148,6 +155,8 @@ struct GameState {
     SDL_Texture* customFinished = nullptr;
     SDL_Texture* customPause = nullptr;
     SDL_Texture* customExitSave = nullptr;
+    SDL_Texture* saveFailedCard = nullptr;
+    Button saveFailedButtons[2];   // "Spróbuj ponownie", "Wyjdź bez zapisu"
     SDL_Color timerColour = {255, 255, 255, 255};
     SDL_Texture* tableentry = nullptr;
     SDL_Texture* tableheader = nullptr;

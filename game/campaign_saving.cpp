@@ -40,6 +40,9 @@ bool storeCampaignBeforeEntry() {
     return writeCampaign(fresh, true, campaignLimitFrames(fresh), level);
 }
 
+
+}  // namespace
+
 bool storeUserMapGame(const GameMap& map) {
     // Only a game with a step is worth keeping, and a won one is over.
     if (game.timerStartFrame == -1 || levelWon(map)) return true;
@@ -48,8 +51,6 @@ bool storeUserMapGame(const GameMap& map) {
     if (!written) std::fprintf(stderr, "varkel: the user map game could not be saved\n");
     return written;
 }
-
-}  // namespace
 
 int32_t campaignLimitFrames(const GameMap& map) {
     const int64_t frames = int64_t{kFramesPerSecond} * map.timeLimit;

@@ -25,6 +25,10 @@ bool storeCampaignWin(const GameMap& map);
 // this one has been won in this run. False when the file could not be written.
 bool storeCampaignOnLeave(const GameMap& map);
 
+// The save prompt's "Zapisz": a user-map game with a step, not won, in the "ZZ-EDITOR-" slot.
+// True when it was written or was not needed.
+bool storeUserMapGame(const GameMap& map);
+
 // What a close request stores for the game being played: the campaign as the back button
 // does (also during the title card, or when the next entry is still to come), a user-map game
 // with a step in the "ZZ-EDITOR-" slot, nothing in training or on other screens. False when a

@@ -12,11 +12,14 @@
 #include "game/level_zoom.h"
 #include "game/play_keys.h"
 #include "game/play_step.h"
+#include "game/save_failure.h"
 #include "game/rules.h"
 #include "maps/map_library.h"
+#include "maps/paths.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "ui/draw.h"
+#include "ui/screen_message.h"
 #include "ui/text.h"
 
 #include <algorithm>
@@ -78,9 +81,17 @@ bool saveFitsLevel(const SaveGame& save, const GameMap& map) {
     const auto stored = static_cast<size_t>(save.boxCount);
     if (save.boxX.size() < stored || save.boxY.size() < stored || save.boxSunk.size() < stored) return false;
     if (!squareOpen(map, save.playerX, save.playerY)) return false;
+    // Every square holds at most one thing afloat: a box, or the player.
+    std::vector<int64_t> taken;
+    taken.reserve(stored + 1);
+    const auto squareOf = [&map](int32_t x, int32_t y) { return int64_t{y} * map.width + x; };
+    taken.push_back(squareOf(save.playerX, save.playerY));
     for (int32_t i = 0; i < save.boxCount; ++i) {
         if (!squareOpen(map, save.boxX[i], save.boxY[i])) return false;
+        if (save.boxSunk[i] == 0) taken.push_back(squareOf(save.boxX[i], save.boxY[i]));
     }
+    std::sort(taken.begin(), taken.end());
+    if (std::adjacent_find(taken.begin(), taken.end()) != taken.end()) return false;
     if (save.moveCount < 0 || save.moveCount > kMaxMoves) return false;
     return save.timeLeft >= 0 && save.timeLeft <= kMaxClockFrames;
 }
@@ -113,6 +124,24 @@ void resumePosition(const SaveGame& save, GameMap& map) {
     checkWin(map);
 }
 
+// The level cannot be entered: back to the screen the player came from, with its music and a
+// line saying why.
+void refuseEntry() {
+    const int32_t from = game.previousScene;
+    const bool fromSave = game.activeSaveIndex >= 0;
+    if (fromSave && static_cast<size_t>(game.activeSaveIndex) < saveList.entries.size() &&
+        saveList.entries[static_cast<size_t>(game.activeSaveIndex)].name == kEditorSaveName) {
+        game.editorSaveRefused = true;
+    }
+    const bool menuOfItsOwn = from == Continue || from == UserMaps || from == Training || from == Editor;
+    game.currentScene = menuOfItsOwn ? from : MainMenu;
+    game.framesInScene = -1;
+    // The dispatcher switches the music when the screen it saw last differs from the next one.
+    game.previousScene = Game;
+    game.activeMap = nullptr;
+    showScreenMessage(fromSave ? "Nie znaleziono poziomu zapisanej gry." : "Nie znaleziono poziomu do gry.");
+}
+
 // Runs on the screen's first frame. Returns false when the level cannot be played: the
 // library has no entry at currentIndex (its files changed, or it is empty) and the screen
 // goes back to the main menu instead.
@@ -120,8 +149,7 @@ bool enterLevel() {
     GameMap* map = currentMap();
     game.activeMap = map;
     if (map == nullptr) {
-        game.currentScene = MainMenu;
-        game.framesInScene = -1;
+        refuseEntry();
         return false;
     }
     map->resetToStart();
@@ -151,10 +179,13 @@ bool enterLevel() {
         game.chosenSave = &save;
         if (save.restart == 0) {
             if (saveFitsLevel(save, *map)) resumePosition(save, *map);
+            else showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
             // Marked in memory only: a later restart of this level starts from its beginning.
             save.restart = 1;
         }
         game.currentSaveName = save.name;
+        // The user-map game stored on leaving is resumed once: now that it has been entered.
+        if (save.name == kEditorSaveName) removeFile(savePath(kEditorSaveName));
     }
 
     game.cornerButton.y = 96;
@@ -188,8 +219,8 @@ void leaveScreen(int32_t scene) {
 
 void handleBackButton(const GameMap& map) {
     if (game.gameMode == Campaign) {
-        storeCampaignOnLeave(map);
-        leaveScreen(MainMenu);
+        if (storeCampaignOnLeave(map)) leaveScreen(MainMenu);
+        else openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
     } else if (game.gameMode == UserMap) {
         if (game.fromEditor) {
             leaveScreen(Editor);
@@ -292,6 +323,7 @@ void runGameScreen(AppContext& app) {
 
     if (game.framesInScene < kTitleCardFrames && game.gameMode != UserMap) {
         drawTitleCard(app, map);
+        if (saveFailureShown()) runSaveFailureCard(app);
         return;
     }
 
@@ -301,7 +333,11 @@ void runGameScreen(AppContext& app) {
     if (game.gameMode == Campaign && map.finished && map.boxesOnTargets == map.targetCount &&
         !game.winStored) {
         game.winStored = true;
-        storeCampaignWin(map);
+        if (!storeCampaignWin(map)) openSaveFailure(SaveRetry::CampaignWin, -1);
+    }
+    if (saveFailureShown()) {
+        runSaveFailureCard(app);
+        return;
     }
 
     if (map.finished || game.paused) {

@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/campaign_saving.h"
+#include "game/save_failure.h"
 #include "maps/map_library.h"
 #include "screens/training_pick.h"
 #include "maps/paths.h"
@@ -75,7 +76,10 @@ void leaveLevel(const GameMap& map) {
         game.exitSavePrompt = true;   // from the next frame on, without a transition
         return;
     }
-    if (game.gameMode == Campaign) storeCampaignOnLeave(map);
+    if (game.gameMode == Campaign && !storeCampaignOnLeave(map)) {
+        openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
+        return;
+    }
     leaveScreen(MainMenu);
 }
 
@@ -147,9 +151,12 @@ void runSavePrompt(const AppContext& app, const GameMap& map, const CardPlace& p
     discard.y = app.height / 2 + 64;
     if (keep.updateAndDraw(app)) {
         // The one save slot of user maps; its clock is the time used so far.
-        writeSaveGame(map, false, game.clockFrames, game.levelScores, mapLibrary.currentIndex,
-                      kEditorSaveName);
         game.exitSavePrompt = false;
+        if (!storeUserMapGame(map)) {
+            keep.y = discard.y = app.height / 2 + 196;
+            openSaveFailure(SaveRetry::UserMapGame, MainMenu);
+            return;
+        }
     }
     if (discard.updateAndDraw(app)) game.exitSavePrompt = false;
     if (!game.exitSavePrompt) {

@@ -132,13 +132,15 @@ void userMapsScreenFrame(AppContext& app) {
         loadSaveList();
 
         // A user-map game stored on leaving is resumed once; the listing puts its slot last.
-        if (saveList.count > 0 && static_cast<size_t>(saveList.count) <= saveList.entries.size() &&
+        // The file goes once the game has been entered, so a game that cannot be entered (its
+        // level is gone) is not lost, and is not tried again in this run.
+        if (!game.editorSaveRefused && saveList.count > 0 &&
+            static_cast<size_t>(saveList.count) <= saveList.entries.size() &&
             saveList.entries[static_cast<size_t>(saveList.count - 1)].name == kEditorSaveName) {
             game.activeSaveIndex = saveList.count - 1;
             mapLibrary.currentIndex = saveList.entries[static_cast<size_t>(saveList.count - 1)].level;
             game.currentScene = Game;
             game.framesInScene = -1;
-            removeFile(savePath(kEditorSaveName));
         }
     }
 

@@ -1,13 +1,15 @@
 // Closing the window keeps what leaving keeps: the campaign at the level and position reached
 // (also on its title card, on the won card and before the next level's entry), a user-map game
 // with a step in the "ZZ-EDITOR-" slot, nothing from training. A won campaign level is saved
-// the moment it is won, and a win is never taken back by playing the level again.
+// the moment it is won, and a win is never taken back by playing the level again. A save that
+// cannot be written shows the failed-save card: tried again, or left without, never silent.
 #include "tests/test_game_support.h"
 
 #include "game/campaign_saving.h"
 
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 using namespace gametest;
 
@@ -224,6 +226,127 @@ TEST_F(CloseSaving, TheLastLevelWonCompletesTheCampaign) {
     harness::runFrames(5);
     ASSERT_TRUE(activeMap().finished);
     EXPECT_EQ(readSave("Zapis 1").level, 20);
+}
+
+// --- A save that cannot be written -----------------------------------------------------------
+
+constexpr SDL_Point kRetryButton = {640 - 160, 360 + 64};
+constexpr SDL_Point kLeaveWithoutButton = {640 + 160, 360 + 64};
+
+// A directory where the save's file goes: no write can replace it, whoever runs the test.
+void blockSave(const std::string& name) { std::filesystem::create_directories("Saves/" + name + ".sav"); }
+void unblockSave(const std::string& name) { std::filesystem::remove("Saves/" + name + ".sav"); }
+bool saveWritten(const std::string& name) { return std::filesystem::is_regular_file("Saves/" + name + ".sav"); }
+
+TEST_F(CloseSaving, AFailedSaveShowsItsCardUntilRetriedOrLeftWithout) {
+    struct Case {
+        const char* what;
+        std::string save;
+        std::function<void()> play;   // ends with the failed save's card up
+        int leaveTo;                  // the screen the player was going to; -1 stays on the level
+    };
+    const auto backAfterAStep = [] {
+        startCampaign();
+        runTitleCard();
+        stepWith(SDL_SCANCODE_S);
+        click(kBackButton);
+    };
+    const Case cases[] = {
+        {"campaign, the back button", "Zapis 1", backAfterAStep, MainMenu},
+        {"campaign, the pause card's leave button", "Zapis 1",
+         [] {
+             startCampaign();
+             runTitleCard();
+             stepWith(SDL_SCANCODE_S);
+             click(kPauseButton);
+             runTransition();
+             click(kCardMiddleButton);
+         },
+         MainMenu},
+        {"campaign, the win", "Zapis 1", [] { startCampaign(); winFirstLevel(); }, -1},
+        {"user map, the prompt's Zapisz", kEditorSaveName,
+         [] {
+             startUserMap(false);
+             stepWith(SDL_SCANCODE_S);
+             click(kBackButton);
+             click(kPromptLeftButton);
+         },
+         MainMenu},
+    };
+    for (const bool retry : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (retry ? ", tried again" : ", left without"));
+            std::filesystem::remove_all("Saves");
+            std::filesystem::create_directory("Saves");
+            harness::runFrames(3);
+            blockSave(c.save);
+            c.play();
+            harness::runFrames(2);
+            ASSERT_TRUE(saveFailureShown());
+            EXPECT_EQ(game.currentScene, Game);
+            harness::saveScreenshot("save_failed.png");
+
+            // Trying again while the disk still refuses keeps the card.
+            click(kRetryButton);
+            EXPECT_TRUE(saveFailureShown());
+            EXPECT_EQ(game.currentScene, Game);
+
+            if (retry) {
+                unblockSave(c.save);
+                click(kRetryButton);
+                EXPECT_TRUE(saveWritten(c.save));
+            } else {
+                click(kLeaveWithoutButton);
+                EXPECT_FALSE(saveWritten(c.save));
+            }
+            EXPECT_FALSE(saveFailureShown());
+            harness::runFrames(2);
+            if (c.leaveTo >= 0) {
+                EXPECT_EQ(game.currentScene, c.leaveTo);
+            } else {
+                EXPECT_EQ(game.currentScene, Game);
+                EXPECT_TRUE(activeMap().finished) << "the won card is still there";
+            }
+            if (retry && c.save == "Zapis 1") {
+                EXPECT_EQ(readSave("Zapis 1").level, c.leaveTo >= 0 ? 0 : 1);
+            }
+            std::error_code ignored;
+            std::filesystem::remove_all("Saves/" + c.save + ".sav", ignored);
+        }
+    }
+}
+
+// A close whose save fails keeps the window open once, with the card; a second close ends the
+// game without the save, and "Spróbuj ponownie" that works ends it with the save.
+TEST_F(CloseSaving, AFailedSaveOnCloseKeepsTheWindowOpenOnce) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "tried again" : "closed again");
+        std::filesystem::remove_all("Saves");
+        std::filesystem::create_directory("Saves");
+        app->running = true;
+        startCampaign();
+        runTitleCard();
+        stepWith(SDL_SCANCODE_S);
+        blockSave("Zapis 1");
+        harness::requestClose();
+        harness::runFrames(1);
+        EXPECT_TRUE(app->running);
+        harness::runFrames(1);
+        EXPECT_TRUE(saveFailureShown());
+        if (retry) {
+            unblockSave("Zapis 1");
+            click(kRetryButton);
+            EXPECT_FALSE(app->running);
+            ASSERT_TRUE(saveWritten("Zapis 1"));
+            EXPECT_EQ(readSave("Zapis 1").moveCount, 1);
+        } else {
+            harness::requestClose();
+            harness::runFrames(1);
+            EXPECT_FALSE(app->running);
+            EXPECT_FALSE(saveWritten("Zapis 1"));
+        }
+        game.failedSave = FailedSave{};
+    }
 }
 
 }  // namespace

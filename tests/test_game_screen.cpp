@@ -256,8 +256,9 @@ TEST_F(GameScreen, CampaignClockCountsDownFromTheFirstStepAndTicksFromTwentySeco
 }
 
 TEST_F(GameScreen, TimeLimitZeroFailsOnTheFirstFrameOfPlay) {
-    // The library refuses such a level from "Maps"; a record holding one still plays safely.
-    writeLevel("Maps/a.map", {.timeLimit = 60, .rows = kCorridor});
+    // The library refuses such a level from "Maps"; a record holding one still plays safely. A
+    // box off its target: a level without boxes would count as won.
+    writeLevel("Maps/a.map", {.timeLimit = 60, .rows = kPushLevel});
     loadMapLibrary("Maps");
     ASSERT_EQ(mapLibrary.count, 1);
     mapLibrary.maps[0].timeLimit = 0;

@@ -436,11 +436,15 @@ TEST_F(Browser, ResumesTheStoredUserMapGameOnce) {
     EXPECT_EQ(mapLibrary.currentIndex, 2);
     EXPECT_EQ(game.gameMode, UserMap);
     EXPECT_FALSE(game.fromEditor);
-    EXPECT_FALSE(fs::exists("Saves/ZZ-EDITOR-.sav"));
     EXPECT_TRUE(fs::exists("Saves/Zapis 1.sav"));
-    // The entry stays readable for the game screen's first frame.
+    // The entry stays readable for the game screen's first frame, and the file stays until the
+    // game has been entered.
     ASSERT_EQ(saveList.count, 2);
     EXPECT_EQ(saveList.entries[1].name, "ZZ-EDITOR-");
+    EXPECT_TRUE(fs::exists("Saves/ZZ-EDITOR-.sav"));
+    harness::runFrames(1);
+    EXPECT_EQ(game.currentScene, Game);
+    EXPECT_FALSE(fs::exists("Saves/ZZ-EDITOR-.sav"));
 
     enter(UserMaps);
     harness::runFrames(2);

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "gen_assets/overlay_cards.h"
 #include "gen_assets/pixel_art.h"
 #include "gen_assets/solver_pictures.h"
 
@@ -1132,32 +1133,15 @@ Image usermapsOverlayPicture() {
 // 220-pixel steps (card x 18, 128, 238 to +95, rows 201 to 226) and, on pause cards, the
 // corner button at (+325, -206) (card x 330 to 346, rows 5 to 21).
 
-constexpr int kCardW = 352, kCardH = 232;
+constexpr int kCardW = 352;
 
 // Card pixel of a window offset from the centre, for a card of height h.
 int cardX(int dx) { return (dx + kCardW) / 2; }
 int cardY(int dy, int h) { return (dy + h + 1) / 2; }   // rounds half rows down the card
 
-struct CardButton {
-    int index;            // result button 0, 1, 2 (at -220, 0, +220)
-    std::string label;
-};
+}  // namespace
 
-struct CardSpec {
-    int height = kCardH;
-    std::string title;
-    Colour titleColour = pal::G3;
-    std::string question;                            // the save prompt's line
-    std::string mode;                                // small, in the top left corner
-    std::string hint;                                // one line in the free rows
-    std::vector<std::pair<int, std::string>> rows;   // value row k (at -122 + 39k) and label
-    int separatorRow = -1;                           // a line above this value row
-    std::vector<CardButton> buttons;
-    int buttonDy = 196;
-    bool resume = false;                             // the pause card's corner button
-};
-
-Image overlayCard(const CardSpec& layout) {
+Image pixel_art::overlayCard(const CardSpec& layout) {
     using namespace pal;
     const int h = layout.height;
     Image img(kCardW, h);
@@ -1182,11 +1166,11 @@ Image overlayCard(const CardSpec& layout) {
     }
     // The plates under the result buttons: a dark socket and the label on the face.
     for (const CardButton& b : layout.buttons) {
-        const int centre = cardX(-220 + 220 * b.index);
-        const int left = centre - 48, top = cardY(layout.buttonDy - 26, h);
-        img.fill(left + 1, top, 94, 26, D0);
-        img.fill(left, top + 1, 96, 24, D0);
-        img.fill(left + 4, top + 4, 88, 17, D2);
+        const int centre = cardX(-b.spread + b.spread * b.index);
+        const int left = centre - b.width / 2, top = cardY(layout.buttonDy - 26, h);
+        img.fill(left + 1, top, b.width - 2, 26, D0);
+        img.fill(left, top + 1, b.width, 24, D0);
+        img.fill(left + 4, top + 4, b.width - 8, 17, D2);
         text(img, centre, top + 4, b.label, 16, false, G3, Align::Centre);
     }
     if (layout.resume) {
@@ -1198,6 +1182,8 @@ Image overlayCard(const CardSpec& layout) {
     }
     return img;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // The score table (continue screen): header and row, both at scale 2 centred on the window's
@@ -1981,6 +1967,8 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "blackDot.png", blackDotPicture);
     // Result buttons: 96 by 26 at scale 2, three in a row 220 pixels apart.
     addButton(list, "uiButtonFinished", [](Look look) { return frameButton(96, 26, 2, true, look); });
+    addButton(list, "uiButtonWide", [](Look look) { return frameButton(kWideCardButton, 26, 2, true, look); });
+    addPicture(list, imgs + "saveFailed.png", saveFailedCard);
 
     addPicture(list, imgs + "levelFinished.png", [] { return overlayCard(campaignCard("Poziom ukończony!", Gold, true, false)); });
     addPicture(list, imgs + "levelFailure.png", [] { return overlayCard(campaignCard("Koniec czasu!", Red, false, false)); });
