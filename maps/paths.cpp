@@ -2,12 +2,15 @@
 // writes goes through writeFileAtomically, so a failed write never leaves a half-written file.
 #include "maps/paths.h"
 
+#include "maps/crash_points.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +23,7 @@ unsigned char foldToUpper(unsigned char c) {
 }
 
 // Writes all of content to fd, retrying on short writes and interrupts.
-bool writeAll(int fd, const std::string& content) {
+bool writeAll(int fd, std::string_view content) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -214,9 +217,17 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
     if (fd < 0) return false;
     tempPath = tempName.data();
 
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    // Written in two halves, so that a crash can be shown to land in the middle of a file.
+    const std::size_t half = content.size() / 2;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, std::string_view(content).substr(0, half));
+    if (ok) crashPoint(kCrashHalfWritten);
+    ok = ok && writeAll(fd, std::string_view(content).substr(half));
+    if (ok) crashPoint(kCrashWritten);
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok) crashPoint(kCrashBeforeRename);
     if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (ok) crashPoint(kCrashAfterRename);
     if (!ok) {
         ::unlink(tempPath.c_str());
         return false;

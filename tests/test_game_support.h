@@ -118,9 +118,11 @@ inline void reenterGame() { game.framesInScene = 0; }
 
 inline GameMap& activeMap() { return *game.activeMap; }
 
-// Runs frames until the title card is over: the next frame is the first frame of play.
+// Runs frames until the title card is over: the next frame is the first frame of play. A
+// card that stays (a card held over it) fails the test instead of hanging it.
 inline void runTitleCard() {
-    while (game.framesInScene < kTitleCardFrames) harness::runFrames(1);
+    for (int i = 0; i < 10000 && game.framesInScene < kTitleCardFrames; ++i) harness::runFrames(1);
+    if (game.framesInScene < kTitleCardFrames) ADD_FAILURE() << "the title card did not end";
 }
 
 // Holds a key for one frame, then lets it go.
@@ -131,7 +133,8 @@ inline void tapKey(SDL_Scancode key) {
 }
 
 inline void waitForStepEnd() {
-    while (game.activeMap->playerStep != 0) harness::runFrames(1);
+    for (int i = 0; i < 10000 && game.activeMap->playerStep != 0; ++i) harness::runFrames(1);
+    if (game.activeMap->playerStep != 0) ADD_FAILURE() << "the step did not end";
 }
 
 // One whole step: waits for the previous one to end, takes the key for one frame and waits
@@ -157,8 +160,10 @@ inline int clickKeepingClock(SDL_Point at) {
     return clock;
 }
 
+// The transition before a card; a card that never comes fails the test instead of hanging it.
 inline void runTransition() {
-    while (game.transitionStep < 40) harness::runFrames(1);
+    for (int i = 0; i < 1000 && game.transitionStep < 40; ++i) harness::runFrames(1);
+    if (game.transitionStep < 40) ADD_FAILURE() << "no card after 1000 frames";
 }
 
 inline int countIn(const std::vector<std::string>& log, size_t from, const std::string& entry) {
@@ -225,6 +230,8 @@ protected:
     void SetUp() override {
         harness::enterTempWorkDir();
         app = &harness::start();
+        // A campaign is always played under a save's name: the main menu gives a new game one.
+        game.currentSaveName = "Zapis 1";
     }
     AppContext* app = nullptr;
 };

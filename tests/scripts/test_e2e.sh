@@ -12,6 +12,8 @@
 #   3b. keys and the mouse on a new campaign's level 0: two steps, Z, back (the save holds the
 #      first step); R R, back (the start); a press on a free square, back (that square);
 #      F11 twice (fullscreen and back);
+#   3c. a hint on a user map: H shows the marks, H plays the walk and the push; the save prompt's
+#      "Zapisz" stores the position after them;
 #   4. the window's close request during a resumed campaign level stores it (the level and the
 #      position reached) and ends the process with status 0.
 # Whatever binary the build directory holds is played; in the sanitizer build that is the
@@ -457,6 +459,53 @@ done
 [ "$geometry" = "1280x720" ] || fail "the window is $geometry after leaving fullscreen, expected 1280x720"
 settle 100 5000 >/dev/null
 wait_for 10 "the main menu after fullscreen" $(main_menu)
+
+# --- 3c. a hint on a user map -----------------------------------------------------------------
+
+hinted="${user_maps[$((${#user_maps[@]} - 1))]}"
+hinted_path="$game_dir/UserMaps/$hinted"
+# The hint is the solver's first push from the start: its walk and the push.
+hint_solution="$(solve "$hinted_path")"
+first_push="$(printf '%s' "$hint_solution" | sed 's/\([A-Z]\).*/\1/')"
+case "$first_push" in *[A-Z]) ;; *) fail "no push in the solution of $hinted: $hint_solution" ;; esac
+# Waits until the level (the window without the clock) has shown the same picture for a second.
+level_still() {
+    local before after i
+    before="$(region_hash 0 64 1280 656)"
+    for i in $(seq 60); do
+        sleep 1
+        after="$(region_hash 0 64 1280 656)"
+        [ "$after" = "$before" ] && return 0
+        before="$after"
+    done
+    fail "the level kept changing for a minute"
+}
+
+step "hint: $hinted played, H shows the next push, H plays it, back, Zapisz"
+click_until 640 576 "the user maps browser" $(browser)
+settle 100 5000 >/dev/null
+hinted_index="$(index_of "$hinted")"
+browse_to "$hinted_index"
+card_action "$hinted_index" 2 "the game on $hinted" holds $(game_buttons)
+level_still
+before_hint="$(region_hash 0 64 1280 656)"
+key h
+wait_for 15 "the hint's marks" "0,64,1280,656!=$before_hint"
+level_still
+shot hint-marks
+key h
+level_still
+click_until 48 96 "the save prompt" "420,424,100,30!=$(region_hash 420 424 100 30)"
+click_until 420 424 "the main menu after \"Zapisz\"" $(main_menu)
+editor_save="$game_dir/Saves/ZZ-EDITOR-.sav"
+[ -f "$editor_save" ] || fail "no ZZ-EDITOR-.sav after the hint and \"Zapisz\""
+out="$("$build/varkel-maps" play "$hinted_path" "$first_push")"
+expected_player="$(printf '%s\n' "$out" | sed -n 's/^player: \([0-9-]*\) \([0-9-]*\) .*/\1 \2/p')"
+found_player="$(tr -d '\r' <"$editor_save" | sed -n 's/^playerx=//p;s/^playery=//p' | paste -sd ' ')"
+found_moves="$(tr -d '\r' <"$editor_save" | sed -n 's/^mcount=//p')"
+[ "$found_player" = "$expected_player" ] && [ "$found_moves" = "${#first_push}" ] ||
+    fail "after the hint: player $found_player after $found_moves moves, expected $expected_player after ${#first_push} ($first_push)"
+note "the hint played $first_push"
 
 # --- 4. closing the window during a campaign level ------------------------------------------
 
