@@ -81,14 +81,27 @@ bool saveFitsLevel(const SaveGame& save, const GameMap& map) {
     const auto stored = static_cast<size_t>(save.boxCount);
     if (save.boxX.size() < stored || save.boxY.size() < stored || save.boxSunk.size() < stored) return false;
     if (!squareOpen(map, save.playerX, save.playerY)) return false;
-    // Every square holds at most one thing afloat: a box, or the player.
-    std::vector<int64_t> taken;
-    taken.reserve(stored + 1);
     const auto squareOf = [&map](int32_t x, int32_t y) { return int64_t{y} * map.width + x; };
-    taken.push_back(squareOf(save.playerX, save.playerY));
+    // Sunk boxes lie in water, one to a square, and make it floor.
+    std::vector<int64_t> sunk;
     for (int32_t i = 0; i < save.boxCount; ++i) {
         if (!squareOpen(map, save.boxX[i], save.boxY[i])) return false;
+        if (save.boxSunk[i] == 0) continue;
+        if (map.tileAt(save.boxX[i], save.boxY[i]) != 'W') return false;
+        sunk.push_back(squareOf(save.boxX[i], save.boxY[i]));
+    }
+    std::sort(sunk.begin(), sunk.end());
+    if (std::adjacent_find(sunk.begin(), sunk.end()) != sunk.end()) return false;
+    // Every square holds at most one thing afloat, a box or the player, and never on open water.
+    std::vector<int64_t> taken;
+    taken.reserve(stored + 1);
+    taken.push_back(squareOf(save.playerX, save.playerY));
+    for (int32_t i = 0; i < save.boxCount; ++i) {
         if (save.boxSunk[i] == 0) taken.push_back(squareOf(save.boxX[i], save.boxY[i]));
+    }
+    for (const int64_t square : taken) {
+        const int32_t x = static_cast<int32_t>(square % map.width), y = static_cast<int32_t>(square / map.width);
+        if (map.tileAt(x, y) == 'W' && !std::binary_search(sunk.begin(), sunk.end(), square)) return false;
     }
     std::sort(taken.begin(), taken.end());
     if (std::adjacent_find(taken.begin(), taken.end()) != taken.end()) return false;

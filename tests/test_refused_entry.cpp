@@ -18,7 +18,7 @@ namespace {
 const std::vector<std::string> kTwoBoxes = {
     "#######",
     "#PB BT#",
-    "#    T#",
+    "#  W T#",
     "#######",
 };
 
@@ -136,6 +136,13 @@ TEST_F(RefusedEntry, AStoredPositionThatDoesNotFitStartsTheLevelAfreshAndSaysSo)
         {"the player on a box", with([](SaveFile& s) { s.playerX = 2; s.playerY = 2; }), false},
         {"a box in a wall", with([](SaveFile& s) { s.boxX[0] = 0; }), false},
         {"a box too few", with([](SaveFile& s) { s.boxX = {2}; s.boxY = {2}; s.boxSunk = {0}; }), false},
+        {"a box sunk in the water", with([](SaveFile& s) { s.boxX[0] = 3; s.boxSunk[0] = 1; }), true},
+        {"the player on a sunk box", with([](SaveFile& s) { s.boxX[0] = 3; s.boxSunk[0] = 1; s.playerX = 3; }), true},
+        {"the player on open water", with([](SaveFile& s) { s.playerX = 3; }), false},
+        {"a box afloat on open water", with([](SaveFile& s) { s.boxX[0] = 3; }), false},
+        {"a box sunk on the floor", with([](SaveFile& s) { s.boxSunk[0] = 1; }), false},
+        {"two boxes sunk in one square",
+         with([](SaveFile& s) { s.boxX = {3, 3}; s.boxY = {2, 2}; s.boxSunk = {1, 1}; }), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +157,7 @@ TEST_F(RefusedEntry, AStoredPositionThatDoesNotFitStartsTheLevelAfreshAndSaysSo)
         harness::runFrames(2);
         ASSERT_EQ(game.currentScene, Game);
         EXPECT_EQ(activeMap().moveCount, c.fits ? 5 : 0);
-        EXPECT_EQ(activeMap().playerX, 1);
+        EXPECT_EQ(activeMap().playerX, c.fits ? c.save.playerX : 1);
         EXPECT_EQ(activeMap().playerY, c.fits ? 2 : 1);
         if (c.fits) {
             EXPECT_EQ(game.screenMessageFrames, 0);
