@@ -32,53 +32,18 @@ set -u
 build="$(cd "${1:?usage: bench_session.sh BUILD_DIR [SOURCE_DIR]}" && pwd)"
 source="$(cd "${2:-$(dirname "$0")/..}" && pwd)"
 seconds="${VARKEL_BENCH_SECONDS:-10}"
+# The machinery of the tests that play the game under Xvfb: work directory, probe, Xvfb, the
+# game's start, clicks and screens recognised by what they draw, level files.
+e2e_name=varkel-bench-session
+source "$source/tests/scripts/e2e_lib.sh"
 keep_work="${VARKEL_BENCH_KEEP:-0}"
-
-work="$(mktemp -d /tmp/varkel-bench-session.XXXXXX)"
+# Progress goes to stderr: stdout holds only the figures.
+note() { echo "bench_session [$((SECONDS - started_at)) s] $*" >&2; }
 game_dir="$work/game"
-game_err="$work/game-stderr.txt"
-probe="$work/x11-probe"
-xvfb_pid=""
-game_pid=""
 bare_pid=""
-window=""
 
-end_process() { # PID
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 30); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    end_process "$bare_pid"
-    end_process "$game_pid"
-    end_process "$xvfb_pid"
-    [ "$keep_work" -eq 1 ] || rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    keep_work=1
-    echo "bench_session: $*" >&2
-    [ -n "$window" ] && timeout 10 "$probe" shot "$window" "$work/failure.png" 2>/dev/null &&
-        echo "bench_session: screenshot $work/failure.png" >&2
-    echo "bench_session: work directory kept: $work" >&2
-    exit 1
-}
-
-for tool in Xvfb xdotool cc; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
 [ -x "$build/varkel" ] || fail "no game binary at $build/varkel"
 [ -x "$build/bare-window" ] || fail "no bare-window at $build/bare-window"
-cc -std=c11 -D_POSIX_C_SOURCE=200809L -O2 -o "$probe" "$source/tests/e2e/x11_probe.c" \
-    -lX11 -l:libXtst.so.6 || fail "the probe does not compile"
-
 mkdir -p "$game_dir"
 cp -R "$source/Maps" "$game_dir/Maps" && cp -R "$source/UserMaps" "$game_dir/UserMaps" ||
     fail "no Maps or UserMaps in $source"
@@ -86,18 +51,6 @@ if [ -d "$build/Assets/imgs" ]; then ln -s "$build/Assets" "$game_dir/Assets"
 elif [ -d "$source/Assets/imgs" ]; then ln -s "$source/Assets" "$game_dir/Assets"
 else fail "no Assets in $build or $source"; fi
 
-# --- the levels, read as the game orders them ------------------------------------------------
-
-map_key() { sed -n "s/^$2=//p" "$1" | tr -d '\r' | head -n 1; }
-library_order() { # DIR
-    local file name
-    for file in "$1"/*; do
-        [ -f "$file" ] || continue
-        name="$(basename "$file")"
-        printf '%s\t%s\t%s\n' "$(map_key "$file" difficulty)" \
-            "$(printf '%s' "$name" | tr 'a-z' 'A-Z')" "$name"
-    done | LC_ALL=C sort -s -t "$(printf '\t')" -k1,1n -k2,2 | cut -f 3
-}
 # One move the player can make from the start (onto floor or a target): u, r, d or l.
 first_move() { # FILE
     tr -d '\r' <"$1" | sed -n '/^mapstart$/,/^mapend$/p' | sed '1d;$d' | awk '
@@ -120,29 +73,7 @@ move0="$(first_move "$level0")"
 user_move="$(first_move "$user_level")"
 [ -n "$move0" ] && [ -n "$user_move" ] || fail "no free square beside the player's start"
 
-# --- X server ---------------------------------------------------------------------------------
-
-display=""
-for n in $(seq 190 289); do
-    { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-    Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        if DISPLAY=":$n" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
-            display=":$n"
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$display" ] && break
-    end_process "$xvfb_pid"
-    xvfb_pid=""
-done
-[ -n "$display" ] || fail "no X server could be started"
-export DISPLAY="$display"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+start_xvfb
 
 # --- measuring ----------------------------------------------------------------------------------
 
@@ -196,53 +127,9 @@ echo "bare_window_rss_mb $bare_rss"
 
 # --- the game -----------------------------------------------------------------------------------
 
-(cd "$game_dir" && VARKEL_FRAME_STATS=1 exec "$build/varkel") >"$work/game-stdout.txt" 2>"$game_err" &
-game_pid=$!
-for _ in $(seq 300); do
-    window="$(timeout 5 xdotool search --onlyvisible --name '^varkel\.$' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named \"varkel.\" within 30 s"
-timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+start_game "$game_dir" env VARKEL_FRAME_STATS=1 "$build/varkel"
 
-# Screens, recognised by what only they draw (as in the end-to-end test).
-drawn_at() { echo "$(($1 - $3)),$(($2 - $3)),$((2 * $3)),$((2 * $3))>=$(($3 * $3 / 4))"; }
-empty_at() { echo "$(($1 - $3)),$(($2 - $3)),$((2 * $3)),$((2 * $3))<=$(($3 * $3 / 4 - 1))"; }
-main_menu() { drawn_at 640 480 16; drawn_at 640 576 16; empty_at 1050 504 16; }
-back_corner() { drawn_at 48 48 18; }
-game_buttons() { drawn_at 48 96 18; drawn_at 48 144 18; }
-browser() { drawn_at 1050 504 12; drawn_at 230 504 12; }
-editor() { drawn_at 1248 256 18; drawn_at 96 48 18; }
-
-# The pointer, moved to a place and pressed there for a tenth of a second; then waits for the
-# screen the press leads to, pressing again when the game did not take it.
 rest() { timeout 10 xdotool mousemove --window "$window" 4 4 >/dev/null 2>&1; }
-click_until() { # X Y DESCRIPTION CONDITION...
-    local x="$1" y="$2" description="$3" try
-    shift 3
-    for try in 1 2 3; do
-        timeout 10 xdotool mousemove --window "$window" "$x" "$y" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 ||
-            fail "xdotool cannot click"
-        timeout 40 "$probe" wait "$window" 5000 "$@" >/dev/null 2>&1 && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $description"
-    done
-    fail "not seen after three clicks at ($x, $y): $description"
-}
-wait_for() { # SECONDS DESCRIPTION CONDITION...
-    local s="$1" description="$2"
-    shift 2
-    timeout $((s + 30)) "$probe" wait "$window" $((s * 1000)) "$@" >/dev/null 2>&1 ||
-        fail "not seen within $s s: $description"
-}
-play_move() { # MAP_FILE MOVE
-    local width height
-    width="$(map_key "$1" width)"
-    height="$(map_key "$1" height)"
-    timeout 60 "$probe" play "$window" $((640 - 16 * width)) $((360 - 16 * height)) \
-        $((32 * width)) $((32 * height)) "$2" >/dev/null 2>&1 || fail "the move $2 moved nothing in $1"
-}
 
 wait_for 30 "the main menu" $(main_menu)
 rest
@@ -251,7 +138,7 @@ measure main_menu idle_cpu_percent
 # A campaign begun and left, so that the continue screen lists a save.
 click_until 640 480 "the title card" "0,0,1280,150<=0" "240,150,800,230>=200"
 wait_for 30 "the level after its title card" $(game_buttons)
-play_move "$level0" "$move0"
+play_moves "$level0" "$move0" || fail "the move $move0 moved nothing"
 click_until 48 96 "the main menu after the level" $(main_menu)
 
 click_until 640 528 "the continue screen" $(back_corner)
@@ -275,7 +162,7 @@ click_until 48 48 "the user maps browser after the editor" $(browser)
 
 timeout 10 xdotool mousemove --window "$window" 640 504 sleep 0.5
 click_until 592 552 "the user map in play" $(game_buttons)
-play_move "$user_level" "$user_move"
+play_moves "$user_level" "$user_move" || fail "the move $user_move moved nothing"
 rest
 measure level game_cpu_percent
 
