@@ -19,6 +19,23 @@
 
 namespace fixture {
 
+// Seven boxes in a hall and one target in a pocket above it. A box pushed up through the
+// pocket's door can never be pushed along it (the player would have to pass the box), yet
+// every square of the way is open, so nothing but a search through every arrangement of the
+// hall finds that out: millions of states and no solution.
+inline const std::vector<std::string> kHall = {
+    "###########",
+    "#T    #####",
+    "### #######",
+    "#         #",
+    "#  B  B B #",
+    "# T  B  T #",
+    "#  B P  B #",
+    "# T  B  T #",
+    "#         #",
+    "###########",
+};
+
 inline GameMap boardFromRows(const std::vector<std::string>& rows) {
     GameMap map;
     map.name = "fixture";

@@ -190,6 +190,16 @@ inline ::testing::AssertionResult pixelIs(int x, int y, SDL_Color expected) {
                                          << int(expected.b) << ")";
 }
 
+// Red pixels of the message line at the bottom left, where the editor, the hints and every
+// screen's messages are drawn.
+inline int messagePixels() {
+    const std::vector<uint32_t> pixels = harness::readPixels();
+    int red = 0;
+    for (int y = 720 - 64; y < 720 - 32; ++y)
+        for (int x = 32; x < 700; ++x) red += (pixels[static_cast<size_t>(y) * 1280 + x] & 0xFFFFFF) == 0xFF0000;
+    return red;
+}
+
 constexpr SDL_Color kTextBlue = {0, 162, 232, 255};
 
 // Checks that the last frame shows `text` drawn by drawText at (x, y) (x the centre when

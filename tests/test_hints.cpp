@@ -67,20 +67,6 @@ const std::vector<std::vector<std::string>> kBoards = {
      "########"},
 };
 
-// A level with millions of states and no solution: seven boxes in a hall and a target in a
-// pocket whose door lets a box in but never the player behind it.
-const std::vector<std::string> kTrap = {
-    "###########",
-    "#T    #####",
-    "### #######",
-    "#         #",
-    "#  B  B B #",
-    "# T  B  T #",
-    "#  B P  B #",
-    "# T  B  T #",
-    "#         #",
-    "###########",
-};
 
 class Hints : public GameTest {
 protected:
@@ -271,15 +257,6 @@ TEST_F(Hints, TheHKeyAsksAndPlaysUndoTakesItBackAndTheMarksFollowTheZoom) {
     EXPECT_EQ(fixture::renderBoard(activeMap()), rows);
 }
 
-// Red pixels of the message line at the bottom left.
-int messagePixels() {
-    const std::vector<uint32_t> pixels = harness::readPixels();
-    int red = 0;
-    for (int y = 720 - 64; y < 720 - 32; ++y)
-        for (int x = 32; x < 700; ++x) red += (pixels[static_cast<size_t>(y) * 1280 + x] & 0xFFFFFF) == 0xFF0000;
-    return red;
-}
-
 struct MessageCase {
     const char* name;
     std::vector<std::string> rows;
@@ -316,7 +293,7 @@ TEST_F(Hints, MessagesOfTheAnswers) {
 // The search of a level of millions of states: the frames go on, the screen takes input, the
 // search is still running many frames later, and at the end of its budget the hint gives up.
 TEST_F(Hints, ASearchOfSecondsKeepsTheFramesGoingThenGivesUp) {
-    playUserMap(kTrap);
+    playUserMap(fixture::kHall);
     pressHint();
     harness::runFrames(1);
     EXPECT_EQ(game.hint.phase, HintPhase::Searching);
@@ -342,7 +319,7 @@ TEST_F(Hints, ASearchOfSecondsKeepsTheFramesGoingThenGivesUp) {
 }
 
 TEST_F(Hints, AStepOrLeavingCancelsTheSearch) {
-    playUserMap(kTrap);
+    playUserMap(fixture::kHall);
     pressHint();
     harness::runFrames(5);
     ASSERT_TRUE(searchRunning(game.searchWorker));

@@ -2,6 +2,7 @@
 // of each kind of level as drawn (never saved), the save checks' messages, a check of seconds
 // that keeps the editor painting, and an edit that cancels it.
 #include "tests/test_editor_fixture.h"
+#include "board_fixture.h"
 
 #include "editor/level_check.h"
 
@@ -13,19 +14,6 @@ constexpr SDL_Color kWhite = {255, 255, 255, 255};
 constexpr SDL_Color kRed = {255, 0, 0, 255};
 constexpr int kMaxWaitFrames = 200000;
 
-// A level with millions of states and no solution (see the hint tests).
-const std::vector<std::string> kTrap = {
-    "###########",
-    "#T    #####",
-    "### #######",
-    "#         #",
-    "#  B  B B #",
-    "# T  B  T #",
-    "#  B P  B #",
-    "# T  B  T #",
-    "#         #",
-    "###########",
-};
 
 class LevelCheckTest : public EditorTest {
 protected:
@@ -129,7 +117,7 @@ TEST_F(LevelCheckTest, TheButtonHasItsTooltip) {
 // A check of seconds: the editor keeps painting, "Sprawdzam..." stays, and at the end of the
 // budget the level is undecided.
 TEST_F(LevelCheckTest, ACheckOfSecondsKeepsTheEditorGoingThenIsUndecided) {
-    openEditor("level.map", mapText(kTrap));
+    openEditor("level.map", mapText(fixture::kHall));
     pressCheck();
     EXPECT_TRUE(game.levelCheck.running);
     EXPECT_EQ(game.editorMessage, kCheckingMessage);
@@ -150,7 +138,7 @@ TEST_F(LevelCheckTest, ACheckOfSecondsKeepsTheEditorGoingThenIsUndecided) {
 }
 
 TEST_F(LevelCheckTest, AnEditCancelsTheCheck) {
-    openEditor("level.map", mapText(kTrap));
+    openEditor("level.map", mapText(fixture::kHall));
     pressCheck();
     harness::runFrames(5);
     ASSERT_TRUE(searchRunning(game.searchWorker));

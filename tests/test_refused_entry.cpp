@@ -29,15 +29,6 @@ std::vector<std::string> musicSince(size_t from) {
     return music;
 }
 
-// Red pixels of the message line at the bottom left.
-int messagePixels() {
-    const std::vector<uint32_t> pixels = harness::readPixels();
-    int red = 0;
-    for (int y = 720 - 64; y < 720 - 32; ++y)
-        for (int x = 32; x < 700; ++x) red += (pixels[static_cast<size_t>(y) * 1280 + x] & 0xFFFFFF) == 0xFF0000;
-    return red;
-}
-
 // A game of kTwoBoxes in progress: five moves, one box pushed down.
 SaveFile positionSave() {
     SaveFile save;

@@ -56,25 +56,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace {
 
-// Seven boxes in a hall and one target in a pocket above it. A box pushed up through the
-// pocket's door can never be pushed along it (the player would have to pass the box), yet
-// every square of the way is open, so nothing but a search through every arrangement of the
-// hall finds that out: millions of states, far more than the caps below allow.
-const std::vector<std::string> kHall = {
-    "###########",
-    "#T    #####",
-    "### #######",
-    "#         #",
-    "#  B  B B #",
-    "# T  B  T #",
-    "#  B P  B #",
-    "# T  B  T #",
-    "#         #",
-    "###########",
-};
 
 TEST(SolverLimits, AStopRequestIsSeenAtTheFirstState) {
-    const GameMap hall = fixture::boardFromRows(kHall);
+    const GameMap hall = fixture::boardFromRows(fixture::kHall);
     std::stop_source source;
     source.request_stop();
     SolveLimits limits;
@@ -85,7 +69,7 @@ TEST(SolverLimits, AStopRequestIsSeenAtTheFirstState) {
 }
 
 TEST(SolverLimits, MemoryCapHoldsForEveryByteAllocated) {
-    const GameMap hall = fixture::boardFromRows(kHall);
+    const GameMap hall = fixture::boardFromRows(fixture::kHall);
     for (const size_t cap : {size_t{4} << 20, size_t{12} << 20}) {
         SCOPED_TRACE(cap);
         SolveLimits limits;
@@ -106,7 +90,7 @@ TEST(SolverLimits, MemoryCapHoldsForEveryByteAllocated) {
 
 // A cap smaller than the push distance tables alone is refused before they are allocated.
 TEST(SolverLimits, ACapBelowTheDistanceTablesGivesUpAtOnce) {
-    const GameMap hall = fixture::boardFromRows(kHall);
+    const GameMap hall = fixture::boardFromRows(fixture::kHall);
     SolveLimits limits;
     limits.maxMemoryBytes = 1000;
     const size_t before = liveBytes.load();

@@ -1,14 +1,8 @@
-// The message line of every screen, counted down frame by frame.
+// The message line of every screen: the editor's red line, counted down frame by frame.
 #include "ui/screen_message.h"
 
 #include "app/game_state.h"
-#include "ui/text.h"
-
-namespace {
-
-constexpr SDL_Color kRed = {255, 0, 0, 255};
-
-}  // namespace
+#include "ui/message_line.h"
 
 void showScreenMessage(const std::string& text) {
     game.screenMessage = text;
@@ -17,8 +11,8 @@ void showScreenMessage(const std::string& text) {
 
 void drawScreenMessage(const AppContext& app) {
     if (game.screenMessageFrames <= 0) return;
-    game.screenMessageFrames -= 1;
+    countDownMessage(game.screenMessage, game.screenMessageFrames);
     // The editor's own line sits at the same place.
-    if (game.currentScene == Editor) return;
-    drawPlainText(app, game.fontLarge, game.screenMessage, kRed, 32, app.height - 64, 0);
+    if (game.currentScene == Editor || game.screenMessageFrames == 0) return;
+    drawMessageLine(app, game.screenMessage);
 }
