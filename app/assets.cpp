@@ -188,6 +188,7 @@ bool loadAssets(AppContext& app) {
     g.saveFailedCard = image("saveFailed.png");
     g.saveFailedButtons[0] = makeButton("uiButtonWide", 2, 0, 0);
     g.saveFailedButtons[1] = g.saveFailedButtons[0];
+    g.editorExitSave = image("editorExitSave.png");
     g.overlayCornerButton = copyOf(g.cornerButton, 1, g.cornerButton.x, g.cornerButton.y);
     static const char* const tileFiles[kTileCount] = {"concrete", "bricks", "box", "waterbox",
                                                       "water", "black", "target", "dummyPlayer"};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/move_history.h"
+#include "editor/leave_prompt.h"
 #include "editor/level_check.h"
 #include "game/hint.h"
 #include "game/save_failure.h"
@@ -86,6 +87,8 @@ struct GameState {
     // again in this run, and the file stays for a run that has its level.
     bool editorSaveRefused = false;
     int32_t editorTileIndex = 0;
+    SavedLevel editorSavedLevel;        // the level as the editor last opened or saved it
+    int32_t editorLeavePrompt = NoLeavePrompt;   // "Zapisać zmiany?" is shown, and why
     bool lastStepMoved = false;
     bool lastStepPushed = false;
 
@@ -157,6 +160,7 @@ struct GameState {
     SDL_Texture* customExitSave = nullptr;
     SDL_Texture* saveFailedCard = nullptr;
     Button saveFailedButtons[2];   // "Spróbuj ponownie", "Wyjdź bez zapisu"
+    SDL_Texture* editorExitSave = nullptr;   // "Zapisać zmiany?" of the editor
     SDL_Color timerColour = {255, 255, 255, 255};
     SDL_Texture* tableentry = nullptr;
     SDL_Texture* tableheader = nullptr;

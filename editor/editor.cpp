@@ -1,11 +1,13 @@
 // The map editor: a palette of tile kinds down the right edge, a panel of save, size and
 // difficulty-level buttons at the top left, the level in the middle, painted with the left
-// mouse button, and a status line at the bottom left for tooltips and messages.
+// mouse button, and a status line at the bottom left for tooltips and messages. Leaving with
+// unsaved edits asks "Zapisać zmiany?" first.
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
 #include "editor/editor_limits.h"
 #include "editor/editor_saving.h"
+#include "editor/leave_prompt.h"
 #include "editor/level_check.h"
 #include "game/map_drawing.h"
 #include "maps/map_library.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +52,7 @@ void showSaveResult(MapValidation result) {
         case NoSave: return;
         case MapWritten:
             showMessage("Zapisano");
+            if (const GameMap* map = currentMap()) rememberSavedLevel(*map);
             // A level saved as new is no longer the template, so it may be saved over now.
             game.editorActionButtons[SaveButton].state = Idle;
             game.editorActionButtons[SaveAndPlayButton].state = Idle;
@@ -112,39 +116,12 @@ void refuseResizePastLimits(int32_t& side, int32_t oldSide, int32_t minSide, int
     }
 }
 
-}  // namespace
-
-void editorScreenFrame(AppContext& app) {
+// The editor as the player works in it: the level, the panel with its effects, the status
+// line and the painting of the cell under the mouse.
+void runPanelAndLevel(AppContext& app, GameMap& level) {
     const int W = app.width;
     const int H = app.height;
-    GameMap* map = currentMap();
-    // No level to edit, or one the editor cannot show whole (the browser refuses to open it;
-    // this keeps any other way in from cutting it).
-    if (map == nullptr) {
-        leaveForBrowser();
-        return;
-    }
-    if (!fitsEditor(*map)) {
-        game.browserMessage = tooLargeForEditorText();
-        game.browserMessageTimer = kMessageFrames;
-        leaveForBrowser();
-        return;
-    }
-
-    if (game.framesInScene == 0) {
-        game.editorTileIndex = 0;
-        game.activeMap = map;
-        map->resetToStart();
-        game.cornerButton.y = 48;
-        game.fromEditor = true;
-        // The template can only be stored as a new level.
-        const int32_t saveState = map->orderKey == 0 ? Disabled : Idle;
-        game.editorActionButtons[SaveButton].state = saveState;
-        game.editorActionButtons[SaveAndPlayButton].state = saveState;
-        game.editorMessage = " ";
-        game.editorMessageTimer = 0;
-        cancelLevelCheck(game.levelCheck, game.searchWorker);
-    }
+    GameMap* map = &level;
 
     drawTiles(app, true);
 
@@ -177,7 +154,10 @@ void editorScreenFrame(AppContext& app) {
     if (game.editorActionButtons[PreviousLevelButton].updateAndDraw(app)) map->difficultyLevel -= 1;
     if (game.editorActionButtons[NextLevelButton].updateAndDraw(app)) map->difficultyLevel += 1;
 
-    if (game.cornerButton.updateAndDraw(app)) leaveForBrowser();
+    if (game.cornerButton.updateAndDraw(app)) {
+        if (hasUnsavedEdits(*map)) game.editorLeavePrompt = LeavingForBrowser;
+        else leaveForBrowser();
+    }
     // The solvability check, below the panel where it covers nothing.
     if (game.editorCheckButton.updateAndDraw(app) || wasPressed(app, CheckKey)) startCheck(*map);
     drawTextureCentred(app.renderer, game.checkOverlay, 48, 264, 1);
@@ -229,5 +209,87 @@ void editorScreenFrame(AppContext& app) {
         const size_t c = static_cast<size_t>(column);
         if (r < map->rows.size() && c < map->rows[r].size())
             map->rows[r][c] = game.tileLetters[static_cast<size_t>(game.editorTileIndex)];
+    }
+}
+
+// The player's answer to "Zapisać zmiany?".
+void answerLeavePrompt(AppContext& app, LeaveChoice choice) {
+    if (choice == NoLeaveChoice) return;
+    const int32_t reason = game.editorLeavePrompt;
+    game.editorLeavePrompt = NoLeavePrompt;
+    if (choice == StayInEditor) return;
+    if (choice == SaveAndLeave) {
+        // What the save button does, checks and all; the template, which only "Zapisz jako
+        // nowa mapa" may store, is stored as a new level.
+        const GameMap* map = currentMap();
+        const MapValidation result = map != nullptr && map->orderKey == 0 ? saveMapAsNew() : saveMap();
+        showSaveResult(result);
+        if (result != MapWritten) return;   // the message says why; the editor stays open
+    }
+    if (reason == ClosingWindow) app.running = false;
+    else leaveForBrowser();
+}
+
+void runEditorFrame(AppContext& app) {
+    GameMap* map = currentMap();
+    // No level to edit, or one the editor cannot show whole (the browser refuses to open it;
+    // this keeps any other way in from cutting it).
+    if (map == nullptr) {
+        leaveForBrowser();
+        return;
+    }
+    if (!fitsEditor(*map)) {
+        game.browserMessage = tooLargeForEditorText();
+        game.browserMessageTimer = kMessageFrames;
+        leaveForBrowser();
+        return;
+    }
+
+    if (game.framesInScene == 0) {
+        game.editorTileIndex = 0;
+        game.activeMap = map;
+        map->resetToStart();
+        game.cornerButton.y = 48;
+        game.fromEditor = true;
+        // The template can only be stored as a new level.
+        const int32_t saveState = map->orderKey == 0 ? Disabled : Idle;
+        game.editorActionButtons[SaveButton].state = saveState;
+        game.editorActionButtons[SaveAndPlayButton].state = saveState;
+        game.editorMessage = " ";
+        game.editorMessageTimer = 0;
+        cancelLevelCheck(game.levelCheck, game.searchWorker);
+        rememberSavedLevel(*map);
+        game.editorLeavePrompt = NoLeavePrompt;
+    }
+
+    if (game.editorLeavePrompt == NoLeavePrompt) {
+        runPanelAndLevel(app, *map);
+        return;
+    }
+    // Under the card the editor is drawn as it stands and takes no input: the mouse is off the
+    // window and the frame's presses are kept for the card.
+    FrameInput presses;
+    std::swap(presses, app.input);
+    const int32_t mouseX = app.mouseX, mouseY = app.mouseY;
+    const bool leftDown = app.leftDown;
+    app.mouseX = -1;
+    app.mouseY = -1;
+    app.leftDown = false;
+    runPanelAndLevel(app, *map);
+    std::swap(presses, app.input);
+    app.mouseX = mouseX;
+    app.mouseY = mouseY;
+    app.leftDown = leftDown;
+    answerLeavePrompt(app, runLeavePrompt(app));
+}
+
+}  // namespace
+
+void editorScreenFrame(AppContext& app) {
+    runEditorFrame(app);
+    // Once left, for the browser or the game, the card and the remembered level are done with.
+    if (game.currentScene != Editor) {
+        game.editorSavedLevel.editing = false;
+        game.editorLeavePrompt = NoLeavePrompt;
     }
 }

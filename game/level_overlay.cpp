@@ -13,6 +13,7 @@
 #include "maps/paths.h"
 #include "maps/save_game.h"
 #include "ui/draw.h"
+#include "ui/prompt_card.h"
 #include "ui/text.h"
 
 #include <algorithm>
@@ -143,27 +144,19 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
     drawLabel(app, std::to_string(total) + "pkt.", place.cx, place.y0 + 6 * kLineHeight);
 }
 
-void runSavePrompt(const AppContext& app, const GameMap& map, const CardPlace& place) {
-    drawTextureCentred(app.renderer, game.customExitSave, place.cx, place.cy, kCardScale);
-    Button& keep = game.finishedButtons[0];
-    Button& discard = game.finishedButtons[2];
-    keep.y = app.height / 2 + 64;
-    discard.y = app.height / 2 + 64;
-    if (keep.updateAndDraw(app)) {
-        // The one save slot of user maps; its clock is the time used so far.
-        game.exitSavePrompt = false;
-        if (!storeUserMapGame(map)) {
-            keep.y = discard.y = app.height / 2 + 196;
-            openSaveFailure(SaveRetry::UserMapGame, MainMenu);
-            return;
-        }
+void runSavePrompt(const AppContext& app, const GameMap& map) {
+    enum { Keep, Discard };
+    Button* const choices[] = {&game.finishedButtons[0], &game.finishedButtons[2]};
+    const int chosen = runPromptCard(app, game.customExitSave, choices, 2);
+    if (chosen == -1) return;
+    game.exitSavePrompt = false;
+    endPromptCard(app, choices, 2);
+    // The one save slot of user maps; its clock is the time used so far.
+    if (chosen == Keep && !storeUserMapGame(map)) {
+        openSaveFailure(SaveRetry::UserMapGame, MainMenu);
+        return;
     }
-    if (discard.updateAndDraw(app)) game.exitSavePrompt = false;
-    if (!game.exitSavePrompt) {
-        leaveScreen(MainMenu);
-        keep.y = app.height / 2 + 196;
-        discard.y = app.height / 2 + 196;
-    }
+    leaveScreen(MainMenu);
 }
 
 }  // namespace
@@ -189,7 +182,7 @@ void runLevelOverlay(AppContext& app) {
     if (game.transitionStep < kTransitionEnd) {
         drawTransition(app, place);
     } else if (game.exitSavePrompt) {
-        runSavePrompt(app, map, place);
+        runSavePrompt(app, map);
     } else {
         drawTextureCentred(app.renderer, cardFor(map), cx, cy, kCardScale);
         if (game.paused && (game.overlayCornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey))) {

@@ -68,6 +68,7 @@ std::vector<std::string> allPictures() {
         "pauseOverlay.png", "restartOverlay.png", "blackDot.png", "levelFinished.png",
         "levelFailure.png", "levelPause.png", "trainingFinished.png", "trainingPause.png",
         "levelWaterFailure.png", "customFinished.png", "customPause.png", "customExitSave.png",
+        "editorExitSave.png",
         "maptextures/concrete.png", "maptextures/bricks.png", "maptextures/box.png",
         "maptextures/waterbox.png", "maptextures/water.png", "maptextures/black.png",
         "maptextures/target.png", "maptextures/dummyPlayer.png", "maptextures/bricks2.png",
@@ -167,9 +168,12 @@ TEST(Assets, OverlayCardsHoldTheirRowsAndButtons) {
         // Opaque where the values are printed, so they read on the card and not on the level.
         EXPECT_EQ(p.alpha(p.w / 2 + 5, (p.h * 2 - 122 * 2 + 24) / 4), 255);
     }
-    const Picture prompt = load("customExitSave.png");
-    EXPECT_GE(prompt.h, 64 + button.h);
-    EXPECT_GE(prompt.w, 220 + button.w);
+    for (const char* file : {"customExitSave.png", "editorExitSave.png"}) {
+        SCOPED_TRACE(file);
+        const Picture prompt = load(file);
+        EXPECT_GE(prompt.h, 64 + button.h);
+        EXPECT_GE(prompt.w, 220 + button.w);
+    }
 }
 
 // A frame that other pictures show through keeps its inside fully transparent in every look.

@@ -444,8 +444,14 @@ TEST_F(EditorTest, NoTooltipForTheDisabledSaveButtons) {
 TEST_F(EditorTest, TheCornerButtonLeavesForTheBrowserWithoutSaving) {
     const std::string content = mapText(kSmallLevel);
     openEditor("a.map", content);
+    click(game.cornerButton);
+    EXPECT_EQ(game.currentScene, UserMaps) << "nothing to lose: at once";
+    openEditor("a.map", content);
     edited().rows[2][2] = '#';
     click(game.cornerButton);
+    EXPECT_EQ(game.currentScene, Editor) << "edits to lose: the card asks first";
+    restMouse();
+    click(game.finishedButtons[1]);   // "Nie zapisuj"
     EXPECT_EQ(game.currentScene, UserMaps);
     EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), content);
 }

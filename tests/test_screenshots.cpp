@@ -268,6 +268,24 @@ TEST_F(Screenshot, EditorOnTheTemplateWithAMessage) {
     shoot("editor_template");
 }
 
+TEST_F(Screenshot, EditorAsksBeforeLosingEdits) {
+    click(game.usermapsButton);
+    harness::runFrames(2);
+    clickCardAction(1, 0);  // edit
+    harness::runFrames(1);
+    ASSERT_EQ(game.currentScene, Editor);
+    click(game.editorTileButtons[4]);   // water
+    harness::setMouse(640, 300, true);
+    harness::runFrames(2);
+    harness::setMouse(0, 0);
+    harness::runFrames(1);
+    click(game.cornerButton);
+    harness::setMouse(game.finishedButtons[1].x, app->height / 2 + 64);   // over "Nie zapisuj"
+    harness::runFrames(3);
+    ASSERT_EQ(game.currentScene, Editor);
+    shoot("editor_leave_prompt");
+}
+
 TEST_F(Screenshot, UserMapsRefuseALevelTooLargeForTheEditor) {
     // 40 x 25: walls round floor, a start, a box and a target.
     std::string text = "name=Duża\r\nwidth=40\r\nheight=25\r\ntcount=1\r\nbcount=1\r\ndifficulty=1\r\n"

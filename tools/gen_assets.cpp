@@ -1874,6 +1874,18 @@ void addCopy(std::vector<Output>& list, const std::string& path, const std::stri
 
 const char* const kMoveHint = "Ruch: W, A, S, D lub strzałki";
 
+// A question asked on leaving: a short card, the buttons in the row 64 below the centre.
+CardSpec exitCard(const std::string& mode, const std::string& question, std::vector<CardButton> buttons) {
+    CardSpec c;
+    c.height = 128;
+    c.title = "Wyjście";
+    c.mode = mode;
+    c.question = question;
+    c.buttons = std::move(buttons);
+    c.buttonDy = 64;
+    return c;
+}
+
 CardSpec campaignCard(const std::string& title, Colour colour, bool won, bool pause) {
     CardSpec c;
     c.title = title;
@@ -1979,14 +1991,11 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
     addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
     addPicture(list, imgs + "customExitSave.png", [] {
-        CardSpec c;
-        c.height = 128;
-        c.title = "Wyjście";
-        c.mode = "Moja mapa";
-        c.question = "Zapisać grę przed wyjściem?";
-        c.buttons = {{0, "Zapisz"}, {2, "Nie zapisuj"}};
-        c.buttonDy = 64;
-        return overlayCard(c);
+        return overlayCard(exitCard("Moja mapa", "Zapisać grę przed wyjściem?", {{0, "Zapisz"}, {2, "Nie zapisuj"}}));
+    });
+    // The editor asks the same way before unsaved changes would be lost, with a way back.
+    addPicture(list, imgs + "editorExitSave.png", [] {
+        return overlayCard(exitCard("Edytor", "Zapisać zmiany?", {{0, "Zapisz"}, {1, "Nie zapisuj"}, {2, "Anuluj"}}));
     });
 
     const std::string tiles = imgs + "maptextures/";
