@@ -154,11 +154,13 @@ TEST_F(LevelCheckTest, AnEditCancelsTheCheck) {
     EXPECT_FALSE(searchRunning(game.searchWorker));
     EXPECT_EQ(game.editorMessage, " ");
 
-    // Leaving the editor cancels a check as well.
+    // Leaving the editor cancels a check as well (the wall painted above is dropped).
     pressCheck();
     harness::runFrames(5);
     ASSERT_TRUE(searchRunning(game.searchWorker));
     click(game.cornerButton);
+    restMouse();
+    click(game.finishedButtons[1]);   // "Nie zapisuj"
     EXPECT_NE(game.currentScene, Editor);
     harness::runFrames(1);
     EXPECT_FALSE(searchRunning(game.searchWorker));

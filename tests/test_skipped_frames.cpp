@@ -130,6 +130,8 @@ void playTour(Tour& tour) {
     tour.at(640, 360, true, 3, "editor: painting");
     tour.rest(5, "editor");
     tour.click(game.cornerButton, "back from the editor");
+    tour.rest(3, "editor: the card asks whether to save the painting");
+    tour.click(game.finishedButtons[1], "editor: leave without saving");
     tour.expectScene(UserMaps, "after leaving the editor");
 
     // A user map in play: its clock counts from the first step; the save prompt on leaving.
