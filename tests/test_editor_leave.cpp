@@ -267,6 +267,21 @@ TEST_F(EditorLeave, ClosingTheWindowWithEditsAsksFirst) {
     }
     app->running = true;
 
+    // Through the window's own close request, handled between frames.
+    openEditor("a.map", original);
+    paint(1, 2, 1);
+    harness::requestClose();
+    harness::runFrames(1);
+    EXPECT_TRUE(app->running) << "the window stays open with the card";
+    EXPECT_EQ(game.editorLeavePrompt, ClosingWindow);
+    harness::runFrames(1);
+    EXPECT_TRUE(cardShown());
+    harness::requestClose();
+    harness::runFrames(1);
+    EXPECT_FALSE(app->running) << "a second close ends without saving";
+    EXPECT_EQ(harness::readTextFile(userMapPath("a.map")), original);
+    app->running = true;
+
     // Nothing to lose: no edits, or edits already saved.
     openEditor("a.map", original);
     EXPECT_FALSE(editorAsksBeforeClosing());
