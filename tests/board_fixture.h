@@ -90,6 +90,19 @@ inline std::vector<std::string> renderBoard(const GameMap& map) {
     return out;
 }
 
+// The end of a step's animation as the game screen runs it: slides stop, the win is checked.
+inline void finishAnimation(GameMap& map) {
+    map.playerStep = 0;
+    bool slid = false;
+    for (int32_t i = 0; i < map.boxCount; ++i) {
+        if (map.boxStep[i] > 0) {
+            map.boxStep[i] = 0;
+            slid = true;
+        }
+    }
+    if (slid) checkWin(map);
+}
+
 // One step of the player as the game screen takes it: the player moves on Moved or Pushed, and
 // a box that was pushed finishes its slide before the win check runs.
 inline MoveResult stepPlayer(GameMap& map, int32_t direction, bool waterIsDeadly) {
@@ -100,14 +113,7 @@ inline MoveResult stepPlayer(GameMap& map, int32_t direction, bool waterIsDeadly
         map.facing = direction;
         ++map.moveCount;
     }
-    bool slid = false;
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        if (map.boxStep[i] > 0) {
-            map.boxStep[i] = 0;
-            slid = true;
-        }
-    }
-    if (slid) checkWin(map);
+    finishAnimation(map);
     return result;
 }
 

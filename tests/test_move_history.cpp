@@ -39,19 +39,6 @@ std::string describe(const Position& p) {
            ", on targets " + std::to_string(p.boxesOnTargets);
 }
 
-// The end of a step's animation as the game screen runs it: slides stop, the win is checked.
-void finishAnimation(GameMap& map) {
-    map.playerStep = 0;
-    bool slid = false;
-    for (int32_t i = 0; i < map.boxCount; ++i) {
-        if (map.boxStep[i] > 0) {
-            map.boxStep[i] = 0;
-            slid = true;
-        }
-    }
-    if (slid) checkWin(map);
-}
-
 void startAttempt(GameMap& map, int32_t mode) {
     game.gameMode = mode;
     game.timerStartFrame = -1;
@@ -60,7 +47,7 @@ void startAttempt(GameMap& map, int32_t mode) {
 
 bool step(GameMap& map, char letter) {
     const bool moved = playStep(map, fixture::directionOfLetter(letter));
-    finishAnimation(map);
+    fixture::finishAnimation(map);
     return moved;
 }
 
@@ -120,9 +107,9 @@ TEST(MoveHistory, RedoReplaysTheStepAndANewStepDropsTheRest) {
     ASSERT_TRUE(undoLastStep(map));
     EXPECT_EQ(map.boxSunk[0], 0);
     EXPECT_TRUE(redoStep(map));
-    finishAnimation(map);
+    fixture::finishAnimation(map);
     EXPECT_TRUE(redoStep(map));
-    finishAnimation(map);
+    fixture::finishAnimation(map);
     EXPECT_EQ(positionOf(map), after) << describe(positionOf(map));
     EXPECT_FALSE(redoStep(map));
 
@@ -170,7 +157,7 @@ bool playRandomly(GameMap& map, std::mt19937& random, int actions) {
             undoLastStep(map);
         } else {
             redoStep(map);
-            finishAnimation(map);
+            fixture::finishAnimation(map);
         }
         if (map.finished) return false;
     }
