@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -119,17 +120,86 @@ Board buildBoard(const GameMap& map) {
 
 // Minimum-cost assignment of every target to its own box (rows = targets, columns = boxes,
 // rows <= columns), by the Hungarian method with potentials.
+//
+// Positions met one after another differ in a box or two, so the matcher keeps the previous
+// assignment with its potentials. A box that stands where a box stood last time keeps its
+// column; when there are as many boxes as targets, only the targets of the columns that
+// changed are assigned again, one shortest augmenting path each, instead of all of them. The
+// potentials stay feasible (a changed column gets the smallest reduced cost over its rows), so
+// the result is the same optimum a fresh matching finds.
 class Matcher {
 public:
+    void resize(int32_t cellCount) {
+        columnAt_.assign(cellCount, -1);
+        seen_.assign(cellCount, 0);
+    }
+
+    // The columns of the boxes on `boxes`, by their cells; the cost matrix passed to solve()
+    // follows this order. `table` names the distances the costs come from: other distances
+    // make the kept assignment worthless.
+    const std::vector<int32_t>& arrange(const uint16_t* boxes, int32_t count, int32_t rows,
+                                        const void* table) {
+        if (count != cols_ || rows != rows_ || table != table_ || rows != count) {
+            for (const int32_t cell : columns_) columnAt_[cell] = -1;
+            columns_.assign(boxes, boxes + count);
+            for (int32_t j = 0; j < count; ++j) columnAt_[boxes[j]] = j;
+            rows_ = rows;
+            cols_ = count;
+            table_ = table;
+            warm_ = false;
+            return columns_;
+        }
+        const uint32_t stamp = ++stamp_;
+        for (int32_t k = 0; k < count; ++k) seen_[boxes[k]] = stamp;
+        freed_.clear();
+        for (int32_t j = 0; j < cols_; ++j) {
+            if (seen_[columns_[j]] == stamp) continue;
+            columnAt_[columns_[j]] = -1;
+            freed_.push_back(j);
+        }
+        size_t next = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            if (columnAt_[boxes[k]] >= 0) continue;
+            const int32_t j = freed_[next++];
+            columns_[j] = boxes[k];
+            columnAt_[boxes[k]] = j;
+            // Kept until the next solve: a position given up before its matching (a target
+            // no box reaches) leaves its changes to the one after it.
+            if (!changed_[j + 1]) {
+                changed_[j + 1] = 1;
+                changedList_.push_back(j + 1);
+            }
+        }
+        return columns_;
+    }
+
     int32_t solve(const std::vector<int32_t>& cost, int32_t rows, int32_t cols) {
         const int32_t inf = std::numeric_limits<int32_t>::max() / 4;
-        u_.assign(rows + 1, 0);
-        v_.assign(cols + 1, 0);
-        match_.assign(cols + 1, 0);
-        way_.assign(cols + 1, 0);
         minv_.resize(cols + 1);
         used_.resize(cols + 1);
-        for (int32_t i = 1; i <= rows; ++i) {
+        free_.clear();
+        // Re-assigning most targets costs as much as assigning all of them afresh.
+        if (warm_ && changedList_.size() * 2 <= static_cast<size_t>(rows)) {
+            for (const int32_t j : changedList_) {
+                if (match_[j] != 0) free_.push_back(match_[j]);
+                match_[j] = 0;
+                int32_t lowest = inf;
+                for (int32_t i = 1; i <= rows; ++i) {
+                    lowest = std::min(lowest, cost[(i - 1) * cols + (j - 1)] - u_[i]);
+                }
+                v_[j] = lowest;
+            }
+        } else {
+            u_.assign(rows + 1, 0);
+            v_.assign(cols + 1, 0);
+            match_.assign(cols + 1, 0);
+            way_.assign(cols + 1, 0);
+            for (int32_t i = 1; i <= rows; ++i) free_.push_back(i);
+        }
+        for (const int32_t j : changedList_) changed_[j] = 0;
+        changedList_.clear();
+        changed_.resize(cols + 1, 0);
+        for (const int32_t i : free_) {
             match_[0] = i;
             int32_t j0 = 0;
             std::fill(minv_.begin(), minv_.end(), inf);
@@ -170,12 +240,24 @@ public:
         for (int32_t j = 1; j <= cols; ++j) {
             if (match_[j] != 0) total += cost[(match_[j] - 1) * cols + (j - 1)];
         }
+        // Potentials drift with every warm start; a fresh start keeps them far from overflow.
+        warm_ = true;
+        for (int32_t i = 1; i <= rows && warm_; ++i) warm_ = std::abs(u_[i]) < (1 << 28);
+        for (int32_t j = 1; j <= cols && warm_; ++j) warm_ = std::abs(v_[j]) < (1 << 28);
         return total;
     }
 
 private:
-    std::vector<int32_t> u_, v_, match_, way_, minv_;
+    std::vector<int32_t> u_, v_, match_, way_, minv_, free_;
     std::vector<uint8_t> used_;
+    // The kept assignment: the cell of each column, the column of each cell (-1 for none).
+    std::vector<int32_t> columns_, columnAt_, freed_, changedList_;
+    std::vector<uint8_t> changed_;  // by column from 1, changed since the last solve
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+    int32_t rows_ = -1, cols_ = -1;
+    const void* table_ = nullptr;
+    bool warm_ = false;
 };
 
 class Search {
@@ -190,6 +272,7 @@ public:
         reach_.assign(board_.cellCount, 0);
         probe_.assign(board_.cellCount, 0);
         queue_.resize(board_.cellCount);
+        matcher_.resize(board_.cellCount);
         freezeWall_.assign(board_.cellCount, 0);
         weight_ = limits.reference ? kEstimateWeight : kGreedyWeight;
         // Corral pruning reasons that every box must end on a target and that the board never
@@ -758,11 +841,12 @@ private:
         if (count < rows) return kDeadCost;
         if (rows == 0) return 0;
         const uint16_t* distance = distancesFor(waterWords);
+        const std::vector<int32_t>& columns = matcher_.arrange(boxes, count, rows, distance);
         cost_.resize(static_cast<size_t>(rows) * count);
         for (int32_t t = 0; t < rows; ++t) {
             bool reachable = false;
             for (int32_t i = 0; i < count; ++i) {
-                const uint16_t d = distance[t * board_.cellCount + boxes[i]];
+                const uint16_t d = distance[t * board_.cellCount + columns[i]];
                 cost_[t * count + i] = d == kFar ? kDeadCost : d;
                 reachable = reachable || d != kFar;
             }
