@@ -20,8 +20,10 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -260,6 +262,133 @@ private:
     bool warm_ = false;
 };
 
+// Deadlocks among a few boxes, learned by small searches. On a dry board where every box must
+// end on a target, a position is lost when some of its boxes alone (the others taken off the
+// board, which only frees squares for the player and for them) can no longer all reach
+// targets. The pushed box and the boxes touching it are such a group; a search over the group
+// alone, cut off after a few hundred positions, decides it. Only an exhausted search calls
+// the group lost, and each answer is kept for the same group with the player in the same
+// region.
+class GroupProbe {
+public:
+    static constexpr int32_t kMaxBoxes = 3;
+    static constexpr size_t kMaxPositions = 400;
+    static constexpr size_t kMaxKept = 1 << 20;
+
+    explicit GroupProbe(const Board& board) : board_(board) {
+        boxAt_.assign(board.cellCount, 0);
+        marks_.assign(board.cellCount, 0);
+        queue_.resize(board.cellCount);
+    }
+
+    // True when the boxes on `cells` (count of them, 2..kMaxBoxes) with the player on
+    // `player` can never all stand on targets.
+    bool lost(const int32_t* cells, int32_t count, int32_t player) {
+        uint16_t group[kMaxBoxes] = {};
+        for (int32_t k = 0; k < count; ++k) group[k] = static_cast<uint16_t>(cells[k]);
+        sortGroup(group, count);
+        const uint64_t start = pack(group, player);
+        for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
+        const uint64_t key = pack(group, flood(player));
+        for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 0;
+        const auto known = kept_.find(key);
+        if (known != kept_.end()) return known->second != 0;
+        const bool result = search(start, count);
+        if (kept_.size() >= kMaxKept) kept_.clear();
+        kept_.emplace(key, result ? 1 : 0);
+        return result;
+    }
+
+    size_t bytesHeld() const { return kept_.size() * 32 + kept_.bucket_count() * 8; }
+
+private:
+    // Up to three box squares and a player square, 16 bits each; squares of the padded grid
+    // are never 0 for a box (the corner is a wall), so 0 marks an absent box.
+    static uint64_t pack(const uint16_t* group, int32_t player) {
+        return static_cast<uint64_t>(group[0]) | static_cast<uint64_t>(group[1]) << 16 |
+               static_cast<uint64_t>(group[2]) << 32 | static_cast<uint64_t>(player) << 48;
+    }
+
+    static void sortGroup(uint16_t* group, int32_t count) {
+        for (int32_t k = 1; k < count; ++k) {
+            for (int32_t m = k; m > 0 && group[m - 1] > group[m]; --m) std::swap(group[m - 1], group[m]);
+        }
+    }
+
+    // Marks the player's region; returns its smallest square.
+    int32_t flood(int32_t start) {
+        const uint32_t stamp = ++stamp_;
+        size_t head = 0, tail = 0;
+        int32_t smallest = start;
+        marks_[start] = stamp;
+        queue_[tail++] = start;
+        while (head < tail) {
+            const int32_t cell = queue_[head++];
+            for (const int32_t off : board_.offset) {
+                const int32_t next = cell + off;
+                if (marks_[next] == stamp || board_.kind[next] != Floor || boxAt_[next]) continue;
+                marks_[next] = stamp;
+                queue_[tail++] = next;
+                smallest = std::min(smallest, next);
+            }
+        }
+        return smallest;
+    }
+
+    // Depth first over the group's positions; false as soon as all its boxes stand on
+    // targets or the search is cut off, true when every position was seen.
+    bool search(uint64_t start, int32_t count) {
+        seen_.clear();
+        stack_.assign(1, start);
+        while (!stack_.empty()) {
+            const uint64_t packed = stack_.back();
+            stack_.pop_back();
+            uint16_t group[kMaxBoxes] = {};
+            for (int32_t k = 0; k < count; ++k) group[k] = static_cast<uint16_t>(packed >> (16 * k));
+            for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
+            const int32_t player = static_cast<int32_t>(packed >> 48);
+            const uint64_t key = pack(group, flood(player));
+            const uint32_t reach = stamp_;
+            bool cut = false, solved = false;
+            if (seen_.insert(key).second) {
+                cut = seen_.size() > kMaxPositions;
+                for (int32_t k = 0; k < count && !cut && !solved; ++k) {
+                    const int32_t box = group[k];
+                    for (int32_t d = 0; d < 4 && !solved; ++d) {
+                        const int32_t off = board_.offset[d];
+                        const int32_t dest = box + off;
+                        if (marks_[box - off] != reach || board_.kind[dest] != Floor ||
+                            boxAt_[dest] || board_.dead[dest]) {
+                            continue;
+                        }
+                        uint16_t moved[kMaxBoxes] = {};
+                        bool allHome = true;
+                        for (int32_t m = 0; m < count; ++m) {
+                            moved[m] = static_cast<uint16_t>(m == k ? dest : group[m]);
+                            allHome = allHome && board_.isTarget[moved[m]];
+                        }
+                        solved = allHome;
+                        sortGroup(moved, count);
+                        stack_.push_back(pack(moved, box));
+                    }
+                }
+            }
+            for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 0;
+            if (cut || solved) return false;
+        }
+        return true;
+    }
+
+    const Board& board_;
+    std::vector<uint8_t> boxAt_;
+    std::vector<uint32_t> marks_;
+    std::vector<int32_t> queue_;
+    uint32_t stamp_ = 0;
+    std::unordered_set<uint64_t> seen_;
+    std::vector<uint64_t> stack_;
+    std::unordered_map<uint64_t, uint8_t> kept_;
+};
+
 class Search {
 public:
     Search(const GameMap& map, const SolveLimits& limits, bool goalRooms)
@@ -285,6 +414,7 @@ public:
             regionOf_.assign(board_.cellCount, -1);
             barrierMark_.assign(board_.cellCount, 0);
             pushable_.assign(board_.cellCount, 0);
+            groupProbe_.emplace(board_);
         }
     }
 
@@ -855,6 +985,24 @@ private:
         return matcher_.solve(cost_, rows, count);
     }
 
+    // The group of boxes a push to `dest` is checked with (boxAt_ as after the push): the
+    // pushed box and up to two boxes touching it, sides before corners. Returns its size, or
+    // 0 when all its boxes already stand on targets.
+    int32_t gatherGroup(int32_t dest) {
+        const int32_t s = board_.stride;
+        const std::array<int32_t, 8> around = {-s, 1, s, -1, -s - 1, -s + 1, s - 1, s + 1};
+        int32_t size = 0;
+        group_[size++] = dest;
+        bool home = board_.isTarget[dest] != 0;
+        for (const int32_t off : around) {
+            if (size == GroupProbe::kMaxBoxes) break;
+            if (!boxAt_[dest + off]) continue;
+            group_[size++] = dest + off;
+            home = home && board_.isTarget[dest + off];
+        }
+        return home ? 0 : size;
+    }
+
     std::string buildSolution(uint32_t goal, int32_t& pushes);
 
     // True when the memory held, counted by the capacity of every array, together with the
@@ -867,7 +1015,8 @@ private:
         const size_t links = (parent_.capacity() + push_.capacity()) * sizeof(uint32_t) +
                              pushes_.capacity() * sizeof(uint16_t);
         const size_t open = 2 * parent_.size() * sizeof(uint32_t);
-        const size_t held = pool + table + links + open + distanceBytes_ +
+        const size_t probe = groupProbe_ ? groupProbe_->bytesHeld() : 0;
+        const size_t held = pool + table + links + open + distanceBytes_ + probe +
                             board_.distance.capacity() * sizeof(uint16_t);
         const size_t growth = 2 * std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
         return held + growth > limits_.maxMemoryBytes;
@@ -906,6 +1055,8 @@ private:
     std::vector<int32_t> cost_;
     Matcher matcher_;
     std::unordered_map<std::string, std::vector<uint16_t>> distanceTables_;
+    std::optional<GroupProbe> groupProbe_;  // on boards where corrals are used
+    std::array<int32_t, GroupProbe::kMaxBoxes> group_{};
     size_t weight_ = kEstimateWeight;
     bool corrals_ = false;
     std::vector<uint32_t> regionMark_, barrierMark_, pushable_;
@@ -1051,6 +1202,8 @@ SolveOutcome Search::run() {
                 }
                 bool keep = sinks || !freezeDeadlock(dest, spare);
                 int32_t nextCount = 0;
+                int32_t groupSize = 0;
+                if (keep && groupProbe_) groupSize = gatherGroup(dest);
                 if (keep) {
                     // Boxes of the next state, kept sorted.
                     for (int32_t j = 0; j < count; ++j) {
@@ -1085,8 +1238,12 @@ SolveOutcome Search::run() {
                 const uint64_t hash = hashWords(next.data());
                 const size_t at = findSlot(next.data(), hash, found);
                 if (found) continue;
-                const int32_t bound = estimate(&next[1], nextCount, &next[1 + boxCapacity_]);
                 const uint32_t move = static_cast<uint32_t>(box) * 4 + d;
+                if (groupSize >= 2 && groupProbe_->lost(group_.data(), groupSize, box)) {
+                    addState(next.data(), at, node, move, depth + 1);  // never looked at again
+                    continue;
+                }
+                const int32_t bound = estimate(&next[1], nextCount, &next[1 + boxCapacity_]);
                 const uint32_t child = addState(next.data(), at, node, move, depth + 1);
                 if (bound >= kDeadCost) continue;  // stored so it is never looked at again
                 uint32_t reached = child;
