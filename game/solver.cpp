@@ -271,17 +271,22 @@ private:
 // region.
 class GroupProbe {
 public:
-    static constexpr int32_t kMaxBoxes = 3;
+    static constexpr int32_t kMaxBoxes = 4;
     static constexpr size_t kMaxPositions = 400;
     static constexpr size_t kMaxKept = 1 << 20;
 
-    explicit GroupProbe(const Board& board) : board_(board) {
+    explicit GroupProbe(const Board& board)
+        : board_(board), bits_(board.cellCount <= (1 << 12) ? 12 : 16),
+          maxBoxes_(bits_ == 12 ? 4 : 3) {
         boxAt_.assign(board.cellCount, 0);
         marks_.assign(board.cellCount, 0);
         queue_.resize(board.cellCount);
     }
 
-    // True when the boxes on `cells` (count of them, 2..kMaxBoxes) with the player on
+    // Most boxes a group may hold on this board: four when a square fits in 12 bits.
+    int32_t maxBoxes() const { return maxBoxes_; }
+
+    // True when the boxes on `cells` (count of them, 2..maxBoxes()) with the player on
     // `player` can never all stand on targets.
     bool lost(const int32_t* cells, int32_t count, int32_t player) {
         uint16_t group[kMaxBoxes] = {};
@@ -302,11 +307,17 @@ public:
     size_t bytesHeld() const { return kept_.size() * 32 + kept_.bucket_count() * 8; }
 
 private:
-    // Up to three box squares and a player square, 16 bits each; squares of the padded grid
-    // are never 0 for a box (the corner is a wall), so 0 marks an absent box.
-    static uint64_t pack(const uint16_t* group, int32_t player) {
-        return static_cast<uint64_t>(group[0]) | static_cast<uint64_t>(group[1]) << 16 |
-               static_cast<uint64_t>(group[2]) << 32 | static_cast<uint64_t>(player) << 48;
+    // The group's box squares and then a player square, bits_ each; squares of the padded
+    // grid are never 0 for a box (the corner is a wall), so 0 marks an absent box.
+    uint64_t pack(const uint16_t* group, int32_t player) const {
+        uint64_t packed = static_cast<uint64_t>(player) << (bits_ * maxBoxes_);
+        for (int32_t k = 0; k < maxBoxes_; ++k) {
+            packed |= static_cast<uint64_t>(group[k]) << (bits_ * k);
+        }
+        return packed;
+    }
+    uint16_t field(uint64_t packed, int32_t k) const {
+        return static_cast<uint16_t>(packed >> (bits_ * k) & ((uint64_t{1} << bits_) - 1));
     }
 
     static void sortGroup(uint16_t* group, int32_t count) {
@@ -344,9 +355,9 @@ private:
             const uint64_t packed = stack_.back();
             stack_.pop_back();
             uint16_t group[kMaxBoxes] = {};
-            for (int32_t k = 0; k < count; ++k) group[k] = static_cast<uint16_t>(packed >> (16 * k));
+            for (int32_t k = 0; k < count; ++k) group[k] = field(packed, k);
             for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
-            const int32_t player = static_cast<int32_t>(packed >> 48);
+            const int32_t player = field(packed, maxBoxes_);
             const uint64_t key = pack(group, flood(player));
             const uint32_t reach = stamp_;
             bool cut = false, solved = false;
@@ -380,6 +391,8 @@ private:
     }
 
     const Board& board_;
+    const int32_t bits_;      // of one square in a packed group
+    const int32_t maxBoxes_;  // boxes a packed group holds besides the player
     std::vector<uint8_t> boxAt_;
     std::vector<uint32_t> marks_;
     std::vector<int32_t> queue_;
@@ -986,8 +999,8 @@ private:
     }
 
     // The group of boxes a push to `dest` is checked with (boxAt_ as after the push): the
-    // pushed box and up to two boxes touching it, sides before corners. Returns its size, or
-    // 0 when all its boxes already stand on targets.
+    // pushed box and up to three boxes touching it (two on very large boards), sides before
+    // corners. Returns its size, or 0 when all its boxes already stand on targets.
     int32_t gatherGroup(int32_t dest) {
         const int32_t s = board_.stride;
         const std::array<int32_t, 8> around = {-s, 1, s, -1, -s - 1, -s + 1, s - 1, s + 1};
@@ -995,7 +1008,7 @@ private:
         group_[size++] = dest;
         bool home = board_.isTarget[dest] != 0;
         for (const int32_t off : around) {
-            if (size == GroupProbe::kMaxBoxes) break;
+            if (size == groupProbe_->maxBoxes()) break;
             if (!boxAt_[dest + off]) continue;
             group_[size++] = dest + off;
             home = home && board_.isTarget[dest + off];
@@ -1239,7 +1252,13 @@ SolveOutcome Search::run() {
                 const size_t at = findSlot(next.data(), hash, found);
                 if (found) continue;
                 const uint32_t move = static_cast<uint32_t>(box) * 4 + d;
-                if (groupSize >= 2 && groupProbe_->lost(group_.data(), groupSize, box)) {
+                // Smaller groups first: their searches are shorter, and a lost part makes the
+                // whole group lost even where the whole group's search would be cut off.
+                bool groupLost = false;
+                for (int32_t size = 2; size <= groupSize && !groupLost; ++size) {
+                    groupLost = groupProbe_->lost(group_.data(), size, box);
+                }
+                if (groupLost) {
                     addState(next.data(), at, node, move, depth + 1);  // never looked at again
                     continue;
                 }
