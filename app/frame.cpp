@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/pacing.h"
+#include "app/renderer_choice.h"
 #include "app/video_driver.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -23,13 +24,17 @@
 #include <ctime>
 
 bool startUp(AppContext& app) {
+    // Forked first, while the process has no other thread; answered while the rest starts.
+    RendererProbe probe = startRendererProbe();
     openAudioDevice();
     app.width = kStartWidth;
     app.height = kStartHeight;
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0 || !ensureVisibleVideo()) {
+        finishRendererProbe(probe);
         app.running = false;
         return false;
     }
+    applyRendererChoice(probe);
     app.window = SDL_CreateWindow("varkel.", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kStartWidth, kStartHeight, 0);
     app.renderer = app.window != nullptr ? SDL_CreateRenderer(app.window, -1, 0) : nullptr;

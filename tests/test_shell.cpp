@@ -1,7 +1,8 @@
 // The frame loop's dispatcher (screen changes, framesInScene, music) and text drawing,
-// driven through the harness with the real frame step.
+// driven through the harness with the real frame step; and the choice of renderer.
 #include "app/audio.h"
 #include "app/game_state.h"
+#include "app/renderer_choice.h"
 #include "maps/map_library.h"
 #include "tests/harness.h"
 #include "ui/text.h"
@@ -10,6 +11,7 @@
 #include <SDL_ttf.h>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 
 namespace {
 
@@ -207,3 +209,53 @@ TEST_F(Shell, PolishLettersHaveRealGlyphs) {
 }
 
 }  // namespace
+
+// The GL drivers that draw on the processor, told from real GL_RENDERER strings of hardware
+// drivers (one of which also names LLVM, its shader compiler).
+TEST(RendererChoice, SoftwareRasterizersAreToldFromHardwareDrivers) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSoftwareRasterizer(c.name), c.software) << c.name;
+}
+
+// A display that never answers: the question gets no name back, at once, and leaves no child
+// behind; nothing is chosen for SDL.
+TEST(RendererChoice, AProbeWithoutADisplayAnswersNothingAndLeavesNoChild) {
+    const std::string savedDriver = SDL_getenv("SDL_VIDEODRIVER") != nullptr ? SDL_getenv("SDL_VIDEODRIVER") : "";
+    const char* savedDisplay = SDL_getenv("DISPLAY");
+    const std::string display = savedDisplay != nullptr ? savedDisplay : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", ":4321", 1);
+    unsetenv("SDL_RENDER_DRIVER");
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    RendererProbe probe = startRendererProbe();
+    ASSERT_GT(probe.pid, 0);
+    const int child = probe.pid;
+    const Uint64 start = SDL_GetTicks64();
+    EXPECT_EQ(applyRendererChoice(probe), "");
+    EXPECT_LT(SDL_GetTicks64() - start, 2000u);
+    EXPECT_EQ(probe.pid, -1);
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);   // already reaped
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), nullptr);
+    setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    if (savedDisplay != nullptr) setenv("DISPLAY", display.c_str(), 1);
+    else unsetenv("DISPLAY");
+
+    // Asked for an off-screen driver (as the harness is), no question is put at all.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    RendererProbe none = startRendererProbe();
+    EXPECT_EQ(none.pid, -1);
+    EXPECT_EQ(finishRendererProbe(none), "");
+    setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+}

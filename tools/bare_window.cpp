@@ -1,11 +1,13 @@
 // bare-window: the smallest SDL program that shows what the game shows the system: a window of
-// the game's start size with the renderer SDL picks for it (the game's own choice), cleared and
+// the game's start size with the renderer the game would choose (SDL's pick, or its software
+// renderer where GL is a software rasteriser), cleared and
 // presented 60 times a second until it is closed or killed. The session benchmark measures its
 // resident memory beside the game's, so that what SDL, the video driver and the libraries take
 // can be told from what the game itself takes.
 //
 // Usage: bare-window [--seconds N]   (default: run until closed)
 #include "app/app_context.h"
+#include "app/renderer_choice.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -22,10 +24,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    RendererProbe probe = startRendererProbe();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare-window: %s\n", SDL_GetError());
+        finishRendererProbe(probe);
         return 1;
     }
+    applyRendererChoice(probe);
     // The same window and renderer requests as the game's start-up.
     SDL_Window* window = SDL_CreateWindow("bare-window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kStartWidth, kStartHeight, 0);

@@ -77,6 +77,9 @@ start_game "$game_dir" "$build/varkel"
 step "main menu"
 wait_for 30 "the main menu" $(main_menu)
 shot main-menu
+# Xvfb's GL is a software rasteriser: the game draws with SDL's own software renderer there.
+grep -q "software renderer is used" "$game_err" ||
+    fail "the game did not choose the software renderer under Xvfb: $(head -c 600 "$game_err")"
 
 step "continue screen without saves"
 click_until 640 528 "the continue screen" $(back_corner)
