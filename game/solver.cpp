@@ -290,7 +290,14 @@ public:
     // `player` can never all stand on targets.
     bool lost(const int32_t* cells, int32_t count, int32_t player) {
         uint16_t group[kMaxBoxes] = {};
-        for (int32_t k = 0; k < count; ++k) group[k] = static_cast<uint16_t>(cells[k]);
+        bool home = true;
+        for (int32_t k = 0; k < count; ++k) {
+            group[k] = static_cast<uint16_t>(cells[k]);
+            home = home && board_.isTarget[cells[k]];
+        }
+        // Boxes already on targets need no move: the search below looks for goals after
+        // pushes only.
+        if (home) return false;
         sortGroup(group, count);
         const uint64_t start = pack(group, player);
         for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
