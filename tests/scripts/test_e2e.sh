@@ -70,16 +70,19 @@ note "level 0 is ${campaign[0]}: ${#solution0} moves; level 1 is ${campaign[1]}"
 # --- X server and the game -------------------------------------------------------------------
 
 start_xvfb
-start_game "$game_dir" "$build/varkel"
+start_game "$game_dir" env VARKEL_FRAME_STATS=1 "$build/varkel"
 
 # --- 0. the main menu; the continue screen without saves ----------------------------------
 
 step "main menu"
 wait_for 30 "the main menu" $(main_menu)
 shot main-menu
-# Xvfb's GL is a software rasteriser: the game draws with SDL's own software renderer there.
-grep -q "software renderer is used" "$game_err" ||
-    fail "the game did not choose the software renderer under Xvfb: $(head -c 600 "$game_err")"
+# Xvfb's GL (when Mesa's drivers are installed) is a software rasteriser: the game then draws
+# with SDL's own software renderer.
+if grep -q "draws on the processor" "$game_err"; then
+    grep -q "^varkel-frames: renderer=software" "$game_err" ||
+        fail "a software GL driver was found but the game draws with another renderer: $(head -c 600 "$game_err")"
+fi
 
 step "continue screen without saves"
 click_until 640 528 "the continue screen" $(back_corner)
