@@ -6,12 +6,14 @@
 #include "app/audio.h"
 #include "game/rules.h"
 #include "game/solver.h"
+#include "maps/classic_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -186,6 +188,33 @@ TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
     EXPECT_GT(compared, 300);
     EXPECT_GT(solvable, 50);
     EXPECT_GT(compared - solvable, 50);
+}
+
+// Boxes already on targets, touching a box pushed beside them: the part of such a group
+// that stands on targets needs no push, and must not be taken for a lost group because it
+// cannot move. Each board was made by pulling boxes from a solved position, so each is
+// solvable.
+TEST(Solver, BoxesAlreadyOnTargetsBesideAPushedBoxAreNotLost) {
+    const char* boards[] = {
+        "########\n##     #\n# @  # #\n#*$ #  #\n#.*#   #\n########\n",
+        "#########\n#*  #   #\n#..*    #\n#$$@#   #\n#       #\n#########\n",
+        "########\n#@#    #\n#      #\n# $#   #\n# *.*  #\n########\n",
+    };
+    for (const char* text : boards) {
+        std::istringstream in(text);
+        const std::vector<ClassicLevel> levels = readClassicLevels(in);
+        ASSERT_EQ(levels.size(), 1u);
+        GameMap start;
+        std::string why;
+        ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+        const SolveOutcome outcome = solveLevel(start);
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << text;
+        GameMap replay = start;
+        for (const char letter : outcome.solution) {
+            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
+        }
+        EXPECT_TRUE(replay.finished) << text << outcome.solution;
+    }
 }
 
 TEST(Solver, SolutionLettersAndPushCount) {
