@@ -35,9 +35,13 @@ bool startUp(AppContext& app) {
         return false;
     }
     applyRendererChoice(probe);
+    // Shown only once its renderer exists: an OpenGL renderer makes SDL destroy the first window
+    // and create another, and a window shown meanwhile would flash up and vanish (and anything
+    // that found it, a window manager or a test, would hold a window that is gone).
     app.window = SDL_CreateWindow("varkel.", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kStartWidth, kStartHeight, 0);
+                                  kStartWidth, kStartHeight, SDL_WINDOW_HIDDEN);
     app.renderer = app.window != nullptr ? SDL_CreateRenderer(app.window, -1, 0) : nullptr;
+    if (app.window != nullptr) SDL_ShowWindow(app.window);
     if (app.window == nullptr || app.renderer == nullptr)
         std::fprintf(stderr, "varkel: cannot create the window or renderer: %s\n", SDL_GetError());
     app.running = true;

@@ -204,7 +204,13 @@ start_game() { # DIR COMMAND...
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window named \"varkel.\" within 30 s"
-    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || fail "cannot focus the window"
+    if ! timeout 10 xdotool windowfocus --sync "$window" 2>"$work/focus-error.txt"; then
+        # What held the focus instead, and what became of the window, for the next look at
+        # this failure.
+        fail "cannot focus the window $window: focus on $(timeout 5 xdotool getwindowfocus 2>&1);" \
+             "$(timeout 5 xwininfo -id "$window" 2>&1 | grep -E 'Map State|geometry|error' | tr -s ' \n' ' ');" \
+             "xdotool said: $(head -c 300 "$work/focus-error.txt")"
+    fi
     geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
     [ "$geometry" = "1280x720" ] || fail "window size $geometry, expected 1280x720"
 }
