@@ -33,6 +33,10 @@
  *                                            three times; exit 1 when a move moved nothing
  *   x11-probe close WINDOW                   sends WM_DELETE_WINDOW, as a window manager does
  *                                            when the user closes the window
+ *   x11-probe maps MAX_MS                    prints, one a line as it happens, the id of every
+ *                                            top-level window mapped during MAX_MS (started
+ *                                            before a program, it tells whether that program
+ *                                            showed one window or several)
  *
  * WINDOW is an X window id in decimal or 0x hex. The display comes from DISPLAY.
  * Exit status: 0 done, 1 the condition did not happen, 2 usage or X errors. */
@@ -560,6 +564,27 @@ static int commandClose(Display* display, Window window) {
     return xErrorSeen ? 2 : 0;
 }
 
+static int commandMaps(Display* display, int maxMs) {
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+    printf("listening\n");
+    fflush(stdout);
+    const double end = nowMs() + maxMs;
+    while (nowMs() < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
+                printf("0x%lx\n", (unsigned long)event.xmap.window);
+                fflush(stdout);
+            }
+        }
+        sleepMs(5);
+    }
+    return xErrorSeen ? 2 : 0;
+}
+
 static int usage(void) {
     fprintf(stderr,
             "usage: x11-probe shot WINDOW FILE.png\n"
@@ -569,13 +594,22 @@ static int usage(void) {
             "       x11-probe wait WINDOW MAX_MS COND...\n"
             "       x11-probe idle WINDOW MAX_MS X Y W H\n"
             "       x11-probe play WINDOW X Y W H MOVES\n"
-            "       x11-probe close WINDOW\n");
+            "       x11-probe close WINDOW\n"
+            "       x11-probe maps MAX_MS\n");
     return 2;
 }
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const char* command = argv[1];
+    if (strcmp(command, "maps") == 0) {
+        Display* display = argc == 3 ? XOpenDisplay(NULL) : NULL;
+        if (display == NULL) return usage();
+        XSetErrorHandler(onXError);
+        const int status = commandMaps(display, atoi(argv[2]));
+        XCloseDisplay(display);
+        return status;
+    }
     char* end = NULL;
     const Window window = (Window)strtoul(argv[2], &end, 0);
     if (end == argv[2] || *end != '\0' || window == 0) return usage();

@@ -67,10 +67,23 @@ tree_state >"$work/tree-before.txt"
 
 mkdir -p "$home_dir" "$xdg"
 start_xvfb
-start_game / env HOME="$home_dir" XDG_DATA_HOME="$xdg" "$game"
+# Every window mapped while the game starts. The game runs here with the OpenGL renderer (the
+# end-to-end test runs the software one that the game picks under Xvfb): for it SDL replaces the
+# first window with another, and the game must show only the second.
+"$probe" maps 60000 >"$work/maps.txt" 2>&1 &
+maps_pid=$!
+for _ in $(seq 100); do grep -q listening "$work/maps.txt" && break; sleep 0.1; done
+start_game / env HOME="$home_dir" XDG_DATA_HOME="$xdg" SDL_RENDER_DRIVER=opengl "$game"
 
 step "main menu"
 wait_for 30 "the main menu" $(main_menu)
+step "one window shown"
+sleep 0.5
+kill "$maps_pid" 2>/dev/null
+wait "$maps_pid" 2>/dev/null
+mapped="$(grep -v listening "$work/maps.txt" | tr '\n' ' ')"
+[ "$mapped" = "$(printf '0x%x ' "$window")" ] ||
+    fail "windows mapped during start-up: ${mapped:-none}; the game's window is $(printf '0x%x' "$window")"
 step "new game: the title card of level 0"
 click_until 640 480 "the title card of level 0" $(title_card)
 wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
