@@ -40,7 +40,7 @@ bool startUp(AppContext& app) {
     // that found it, a window manager or a test, would hold a window that is gone).
     app.window = SDL_CreateWindow("varkel.", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kStartWidth, kStartHeight, SDL_WINDOW_HIDDEN);
-    app.renderer = app.window != nullptr ? SDL_CreateRenderer(app.window, -1, 0) : nullptr;
+    app.renderer = createChosenRenderer(app.window);
     if (app.window != nullptr) SDL_ShowWindow(app.window);
     if (app.window == nullptr || app.renderer == nullptr)
         std::fprintf(stderr, "varkel: cannot create the window or renderer: %s\n", SDL_GetError());

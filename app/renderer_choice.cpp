@@ -114,3 +114,17 @@ std::string applyRendererChoice(RendererProbe& probe) {
     }
     return name;
 }
+
+SDL_Renderer* createChosenRenderer(SDL_Window* window) {
+    if (window == nullptr) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer == nullptr && driver != nullptr && std::strcmp(driver, "software") == 0 &&
+        !renderDriverRequested()) {
+        std::fprintf(stderr, "varkel: the software renderer failed (%s): SDL picks another\n", SDL_GetError());
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    return renderer;
+}

@@ -6,6 +6,7 @@
 // by a short-lived child process, so that the game itself never loads it when it is not used.
 #pragma once
 
+#include <SDL.h>
 #include <string>
 
 // True for the renderer names of GL drivers that rasterise on the processor.
@@ -30,3 +31,8 @@ std::string finishRendererProbe(RendererProbe& probe);
 // software renderer on a plain window surface. Call after SDL_Init and before the window is
 // created. Returns the GL driver's name ("" when not asked or not answered).
 std::string applyRendererChoice(RendererProbe& probe);
+
+// SDL_CreateRenderer(window, -1, 0) under the choice made; should the software renderer fail
+// for this window (a video driver without a plain window surface), the choice is withdrawn
+// and SDL picks again as it would have. nullptr only when SDL has no renderer at all.
+SDL_Renderer* createChosenRenderer(SDL_Window* window);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // The same window and renderer requests as the game's start-up.
     SDL_Window* window = SDL_CreateWindow("bare-window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kStartWidth, kStartHeight, 0);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Renderer* renderer = createChosenRenderer(window);
     if (renderer == nullptr) {
         std::fprintf(stderr, "bare-window: %s\n", SDL_GetError());
         return 1;
