@@ -15,13 +15,6 @@ using namespace gametest;
 
 namespace {
 
-// A push to the right wins; the row below lets the player walk without winning.
-const std::vector<std::string> kOnePush = {
-    "#######",
-    "#PBT  #",
-    "#     #",
-    "#######",
-};
 
 const std::vector<std::string> kSecondLevel = {
     "#######",
@@ -34,7 +27,7 @@ SaveGame readSave(const std::string& name) { return readSaveGame("Saves/" + name
 bool saveExists(const std::string& name) { return std::filesystem::exists("Saves/" + name + ".sav"); }
 
 void writeCampaign(int difficultyLevel = 1) {
-    writeLevel("Maps/a.map", {.difficultyLevel = difficultyLevel, .timeLimit = 50, .orderKey = 0, .rows = kOnePush});
+    writeLevel("Maps/a.map", {.difficultyLevel = difficultyLevel, .timeLimit = 50, .orderKey = 0, .rows = kOnePushWithRoom});
     writeLevel("Maps/b.map", {.difficultyLevel = difficultyLevel, .timeLimit = 40, .orderKey = 1, .rows = kSecondLevel});
     loadMapLibrary("Maps");
     game.currentSaveName = "Zapis 1";
@@ -49,7 +42,7 @@ void startCampaign() {
 
 void startUserMap(bool fromEditor) {
     writeLevel("UserMaps/a.map", {.orderKey = 0, .rows = kSecondLevel});
-    writeLevel("UserMaps/b.map", {.orderKey = 1, .rows = kOnePush});
+    writeLevel("UserMaps/b.map", {.orderKey = 1, .rows = kOnePushWithRoom});
     loadMapLibrary("UserMaps");
     game.fromEditor = fromEditor;
     enterGame(UserMap, 1);

@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kOnePush = {
-    "#######",
-    "#PBT  #",
-    "#     #",
-    "#######",
-};
 
 std::string fileText(const std::string& path) {
     std::string text;
@@ -65,7 +59,7 @@ int writeInChild(const char* point, const std::function<void()>& write) {
 
 TEST(CrashPoints, AKillAtEveryPointOfTheWriterLeavesTheOldFileOrTheNew) {
     harness::enterTempWorkDir();
-    writeLevel("UserMaps/a.map", {.rows = kOnePush});
+    writeLevel("UserMaps/a.map", {.rows = kOnePushWithRoom});
     MapReadError error;
     GameMap map = readMapFile("UserMaps/a.map", &error);
     ASSERT_TRUE(error.ok()) << error.reason;
@@ -121,8 +115,8 @@ constexpr int kRounds = 6;
 TEST(CrashPlay, DISABLED_ScriptedCampaign) {
     const std::string dir = harness::enterTempWorkDir();
     for (int i = 0; i < kScriptLevels; ++i)
-        writeLevel("Maps/" + std::to_string(i) + ".map", {.orderKey = i, .rows = kOnePush});
-    writeLevel("UserMaps/a.map", {.rows = kOnePush});
+        writeLevel("Maps/" + std::to_string(i) + ".map", {.orderKey = i, .rows = kOnePushWithRoom});
+    writeLevel("UserMaps/a.map", {.rows = kOnePushWithRoom});
     std::printf("dir %s\n", dir.c_str());
     std::fflush(stdout);
     AppContext& app = harness::start();
@@ -142,7 +136,7 @@ TEST(CrashPlay, DISABLED_ScriptedCampaign) {
         if (!activeMap().finished) _exit(3);
         std::printf("won %d\n", level);
         std::fflush(stdout);
-        writeLevel("UserMaps/a.map", {.name = "Wersja " + std::to_string(level), .rows = kOnePush});
+        writeLevel("UserMaps/a.map", {.name = "Wersja " + std::to_string(level), .rows = kOnePushWithRoom});
         runTransition();
         click(kCardRightButton);
         harness::runFrames(2);

@@ -21,6 +21,14 @@
 
 namespace gametest {
 
+// A push to the right wins; the row below lets the player walk without winning.
+inline const std::vector<std::string> kOnePushWithRoom = {
+    "#######",
+    "#PBT  #",
+    "#     #",
+    "#######",
+};
+
 // The window's centre and the level's top-left corner at the start size.
 constexpr int kCentreX = 640;
 constexpr int kCentreY = 360;
