@@ -434,6 +434,11 @@ public:
             regionOf_.assign(board_.cellCount, -1);
             barrierMark_.assign(board_.cellCount, 0);
             pushable_.assign(board_.cellCount, 0);
+            frozenAsked_.assign(static_cast<size_t>(board_.cellCount) * 4, 0);
+            frozenKnown_.assign(static_cast<size_t>(board_.cellCount) * 4, 0);
+            for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+                if (board_.kind[cell] == Floor) floorCells_.push_back(cell);
+            }
             groupProbe_.emplace(board_);
         }
     }
@@ -519,6 +524,7 @@ private:
                 smallest = std::min(smallest, next);
             }
         }
+        floodSize_ = static_cast<int32_t>(tail);
         return smallest;
     }
 
@@ -572,42 +578,61 @@ private:
     // therefore lets the search push only its fence boxes, and when none of them can be
     // pushed at all, the position is lost.
 
-    // Looks for such a corral in the expanded state (boxAt_ and reach_ set). Returns false when
-    // none is found; otherwise marks the fence boxes in pushable_ with pushableStamp_ and
-    // returns true (a corral whose fence has no legal push makes `lost` true).
-    bool findCorral(int32_t spare, bool& lost) {
+    // Looks for such a corral in the expanded state (boxAt_ and reach_ set, `boxes` boxes, the
+    // player reaching `reached` squares). Returns false when none is found; otherwise marks
+    // the fence boxes in pushable_ with pushableStamp_ and returns true (a corral whose fence
+    // has no legal push makes `lost` true). It runs for every expanded position, so each
+    // region's fence and each push's freeze test are worked out once per position, not once
+    // per corral that is grown.
+    bool findCorral(int32_t spare, int32_t boxes, int32_t reached, bool& lost) {
         lost = false;
-        // Number the unreached regions of free floor.
+        // The player reaching every free square leaves no corral (boxes stand on floor only).
+        if (reached + boxes == static_cast<int32_t>(floorCells_.size())) return false;
+        // Number the unreached regions of free floor, each with the boxes beside it (in the
+        // order its squares are met) and whether it holds a target.
         const uint32_t stamp = ++regionStamp_;
         regionCells_.clear();
         regionStart_.clear();
-        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] != Floor || boxAt_[cell] || reach_[cell] == reachStamp_ ||
-                regionMark_[cell] == stamp) {
+        regionFence_.clear();
+        regionFenceStart_.clear();
+        regionTarget_.clear();
+        for (const int32_t cell : floorCells_) {
+            if (boxAt_[cell] || reach_[cell] == reachStamp_ || regionMark_[cell] == stamp) {
                 continue;
             }
             const int32_t id = static_cast<int32_t>(regionStart_.size());
+            const uint32_t fenceMark = ++barrierStamp_;
             regionStart_.push_back(static_cast<int32_t>(regionCells_.size()));
+            regionFenceStart_.push_back(static_cast<int32_t>(regionFence_.size()));
+            bool target = false;
             regionMark_[cell] = stamp;
             regionOf_[cell] = id;
             size_t head = regionCells_.size();
             regionCells_.push_back(cell);
             while (head < regionCells_.size()) {
                 const int32_t at = regionCells_[head++];
+                target = target || board_.isTarget[at];
                 for (const int32_t off : board_.offset) {
                     const int32_t next = at + off;
-                    if (board_.kind[next] != Floor || boxAt_[next] || regionMark_[next] == stamp) {
+                    if (boxAt_[next]) {
+                        if (barrierMark_[next] != fenceMark) {
+                            barrierMark_[next] = fenceMark;
+                            regionFence_.push_back(next);
+                        }
                         continue;
                     }
+                    if (board_.kind[next] != Floor || regionMark_[next] == stamp) continue;
                     regionMark_[next] = stamp;
                     regionOf_[next] = id;
                     regionCells_.push_back(next);
                 }
             }
+            regionTarget_.push_back(target ? 1 : 0);
         }
         const int32_t regions = static_cast<int32_t>(regionStart_.size());
         if (regions == 0) return false;
         regionStart_.push_back(static_cast<int32_t>(regionCells_.size()));
+        regionFenceStart_.push_back(static_cast<int32_t>(regionFence_.size()));
 
         int32_t bestPushes = -1;
         for (int32_t first = 0; first < regions && first < kMaxCorralRegions; ++first) {
@@ -626,6 +651,22 @@ private:
         return true;
     }
 
+    // Whether the push of the box on `box` in direction `d` ends frozen, kept for the position being
+    // expanded: corrals grown from different regions ask about the same pushes.
+    bool pushFrozen(int32_t box, int32_t d, int32_t spare) {
+        const size_t key = static_cast<size_t>(box) * 4 + d;
+        if (frozenAsked_[key] == regionStamp_) return frozenKnown_[key] != 0;
+        const int32_t dest = box + board_.offset[d];
+        boxAt_[box] = 0;
+        boxAt_[dest] = 1;
+        const bool frozen = freezeDeadlock(dest, spare);
+        boxAt_[dest] = 0;
+        boxAt_[box] = 1;
+        frozenAsked_[key] = regionStamp_;
+        frozenKnown_[key] = frozen ? 1 : 0;
+        return frozen;
+    }
+
     // Grows a corral from region `first`, taking in the regions its fence pushes lead into,
     // and checks it. True for a PI-corral that must still change; its fence is left in fence_
     // and the number of its legal pushes in `pushes`.
@@ -639,16 +680,13 @@ private:
             bool mustChange = false;
             for (int32_t r = 0; r < regions; ++r) {
                 if (!inCorral_[r]) continue;
-                for (int32_t k = regionStart_[r]; k < regionStart_[r + 1]; ++k) {
-                    const int32_t cell = regionCells_[k];
-                    if (board_.isTarget[cell]) mustChange = true;
-                    for (const int32_t off : board_.offset) {
-                        const int32_t next = cell + off;
-                        if (!boxAt_[next] || barrierMark_[next] == mark) continue;
-                        barrierMark_[next] = mark;
-                        fence_.push_back(next);
-                        if (!board_.isTarget[next]) mustChange = true;
-                    }
+                if (regionTarget_[r]) mustChange = true;
+                for (int32_t k = regionFenceStart_[r]; k < regionFenceStart_[r + 1]; ++k) {
+                    const int32_t box = regionFence_[k];
+                    if (barrierMark_[box] == mark) continue;
+                    barrierMark_[box] = mark;
+                    fence_.push_back(box);
+                    if (!board_.isTarget[box]) mustChange = true;
                 }
             }
             if (!mustChange) return false;
@@ -658,7 +696,8 @@ private:
             int32_t grow = -1;
             pushes = 0;
             for (const int32_t box : fence_) {
-                for (const int32_t off : board_.offset) {
+                for (int32_t d = 0; d < 4; ++d) {
+                    const int32_t off = board_.offset[d];
                     const int32_t dest = box + off, stand = box - off;
                     if (board_.kind[dest] == Wall || board_.kind[stand] == Wall) continue;
                     // Pushes no solution makes before its first fence push.
@@ -674,12 +713,7 @@ private:
                     if (inside(dest)) {
                         // A push the search would refuse as frozen might be good later, when
                         // boxes outside have moved: then the corral cannot be used.
-                        boxAt_[box] = 0;
-                        boxAt_[dest] = 1;
-                        const bool frozen = freezeDeadlock(dest, spare);
-                        boxAt_[dest] = 0;
-                        boxAt_[box] = 1;
-                        if (frozen) return false;
+                        if (pushFrozen(box, d, spare)) return false;
                         ++pushes;
                         continue;
                     }
@@ -1070,6 +1104,7 @@ private:
     std::vector<uint8_t> boxAt_, filled_, freezeWall_;
     std::vector<uint32_t> reach_, probe_;
     uint32_t reachStamp_ = 0, probeStamp_ = 0;
+    int32_t floodSize_ = 0;  // squares the last flood marked
     std::vector<int32_t> queue_;
     std::vector<int32_t> frozen_;
     std::vector<int32_t> cost_;
@@ -1081,7 +1116,9 @@ private:
     bool corrals_ = false;
     std::vector<uint32_t> regionMark_, barrierMark_, pushable_;
     std::vector<int32_t> regionOf_, regionCells_, regionStart_, fence_, bestFence_;
-    std::vector<uint8_t> inCorral_;
+    std::vector<int32_t> regionFence_, regionFenceStart_, floorCells_;
+    std::vector<uint8_t> inCorral_, regionTarget_, frozenKnown_;
+    std::vector<uint32_t> frozenAsked_;  // by push, the region stamp it was answered under
     uint32_t regionStamp_ = 0, barrierStamp_ = 0, pushableStamp_ = 0;
     // Goal rooms: the order their targets are filled in, by room; the room of each target and
     // of each square beside a room (-1 for none).
@@ -1195,7 +1232,7 @@ SolveOutcome Search::run() {
         }
         flood(current[0], reach_, ++reachStamp_);
         bool lost = false;
-        const bool fenced = corrals_ && spare == 0 && findCorral(spare, lost);
+        const bool fenced = corrals_ && spare == 0 && findCorral(spare, count, floodSize_, lost);
 
         uint32_t goal = 0;
         bool solved = false;
