@@ -1,9 +1,11 @@
 // The solver searches over pushes: a state is the set of boxes afloat, the set of water
 // squares already filled by sunk boxes, and the region the player can walk to (named by its
 // smallest cell). States are kept in one flat pool with a hash table over it, and expanded
-// best-first by pushes made plus twice an estimate of the pushes still needed: a matching of
-// targets to boxes over push distances, with open water priced by the fill it needs. The
-// weight gives up the shortest solution for a much smaller search.
+// best-first by pushes made plus a multiple of an estimate of the pushes still needed: a
+// matching of targets to boxes over push distances, with open water priced by the fill it
+// needs. The weight gives up the shortest solution for a much smaller search. Outside the
+// reference search, positions also fall into cells by features (boxes home, separate areas of
+// floor) that take turns at being expanded (game/solver_frontier.h).
 //
 // Water makes the board change during play, but only one way: open water becomes floor and
 // boxes become fewer. Every pruning rule (dead squares, the freeze test, targets no box can
@@ -12,6 +14,8 @@
 // the search (it calls a target out of reach exactly when the all-filled board does), so a
 // search that runs out of states proves the level unsolvable.
 #include "game/solver.h"
+
+#include "game/solver_frontier.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +57,7 @@ struct Board {
     std::vector<uint8_t> isTarget;
     std::vector<uint16_t> distance;   // per target, per cell: pushes with all water filled
     std::vector<uint8_t> dead;        // no target can be reached from the cell
+    std::vector<int32_t> floorCells;  // every square of floor, water not included
 
     int32_t cellOf(int32_t x, int32_t y) const { return (y + 1) * stride + x + 1; }
     int32_t xOf(int32_t cell) const { return cell % stride - 1; }
@@ -81,6 +86,7 @@ Board buildBoard(const GameMap& map) {
                 board.waterCells.push_back(cell);
             } else {
                 board.kind[cell] = Floor;
+                board.floorCells.push_back(cell);
             }
         }
     }
@@ -429,6 +435,11 @@ public:
         corrals_ = !limits.reference && board_.waterCount == 0 &&
                    map.boxCount == static_cast<int32_t>(board_.targets.size());
         if (corrals_ && goalRooms) planGoalRooms();
+        featureSpace_ = !limits.reference;
+        if (featureSpace_) {
+            featureBox_.assign(board_.cellCount, 0);
+            featureMark_.assign(board_.cellCount, 0);
+        }
         if (corrals_) {
             regionMark_.assign(board_.cellCount, 0);
             regionOf_.assign(board_.cellCount, -1);
@@ -1057,6 +1068,42 @@ private:
         return home ? 0 : size;
     }
 
+    // The cell of the open list a position goes to: outside the reference search, the boxes
+    // home and the number of separate areas of free floor; 0 for every position in it.
+    uint32_t featureOf(const uint16_t* state) {
+        if (!featureSpace_) return 0;
+        const uint16_t* boxes = state + 1;
+        uint32_t home = 0;
+        int32_t count = 0;
+        for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
+            home += board_.isTarget[boxes[count]];
+            featureBox_[boxes[count]] = 1;
+        }
+        const uint32_t stamp = ++featureStamp_;
+        uint32_t areas = 0;
+        for (const int32_t start : board_.floorCells) {
+            if (featureMark_[start] == stamp || featureBox_[start]) continue;
+            ++areas;
+            size_t head = 0, tail = 0;
+            featureMark_[start] = stamp;
+            queue_[tail++] = start;
+            while (head < tail) {
+                const int32_t cell = queue_[head++];
+                for (const int32_t off : board_.offset) {
+                    const int32_t next = cell + off;
+                    if (featureMark_[next] == stamp || board_.kind[next] != Floor ||
+                        featureBox_[next]) {
+                        continue;
+                    }
+                    featureMark_[next] = stamp;
+                    queue_[tail++] = next;
+                }
+            }
+        }
+        for (int32_t i = 0; i < count; ++i) featureBox_[boxes[i]] = 0;
+        return home * 64 + std::min<uint32_t>(areas, 63);
+    }
+
     std::string buildSolution(uint32_t goal, int32_t& pushes);
 
     // True when the memory held, counted by the capacity of every array, together with the
@@ -1132,6 +1179,10 @@ private:
     uint32_t macroStamp_ = 0;
     std::chrono::steady_clock::time_point started_;
     double startedCpu_ = 0.0;
+    bool featureSpace_ = false;
+    std::vector<uint8_t> featureBox_;
+    std::vector<uint32_t> featureMark_;
+    uint32_t featureStamp_ = 0;
 };
 
 SolveOutcome Search::run() {
@@ -1189,21 +1240,18 @@ SolveOutcome Search::run() {
 
     // Buckets by estimated total pushes; last in, first out inside a bucket, which follows
     // the newest (deepest) line first among equals.
-    size_t lowest = weight_ * startBound;
-    std::vector<std::vector<uint32_t>> open(lowest + 1);
-    open[lowest].push_back(0);
+    SolverFrontier open;
+    open.push(0, weight_ * startBound, featureOf(start.data()));
 
     std::vector<uint16_t> next(words_);
     std::vector<uint16_t> current(words_);
     uint64_t expanded = 0;
     while (true) {
-        while (lowest < open.size() && open[lowest].empty()) ++lowest;
-        if (lowest >= open.size()) {
+        uint32_t node = 0;
+        if (!open.pop(node)) {
             outcome.status = SolveStatus::Unsolvable;
             break;
         }
-        const uint32_t node = open[lowest].back();
-        open[lowest].pop_back();
         // The state cap is exact, so that a count measured under it means the same everywhere.
         if (limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded) {
             outcome.status = SolveStatus::GaveUp;
@@ -1334,10 +1382,8 @@ SolveOutcome Search::run() {
                     solved = true;
                     break;
                 }
-                const size_t f = reachedDepth + weight_ * reachedBound;
-                if (f >= open.size()) open.resize(f + 1);
-                open[f].push_back(reached);
-                lowest = std::min(lowest, f);
+                open.push(reached, reachedDepth + weight_ * reachedBound,
+                          featureOf(stateOf(reached)));
             }
         }
         // Goal macros: a box at the mouth of a room filled in order so far goes on to the
@@ -1360,10 +1406,7 @@ SolveOutcome Search::run() {
                 solved = true;
                 break;
             }
-            const size_t f = reachedDepth + weight_ * bound;
-            if (f >= open.size()) open.resize(f + 1);
-            open[f].push_back(reached);
-            lowest = std::min(lowest, f);
+            open.push(reached, reachedDepth + weight_ * bound, featureOf(stateOf(reached)));
         }
         for (int32_t i = 0; i < count; ++i) boxAt_[current[1 + i]] = 0;
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;

@@ -6,12 +6,15 @@
 #include "app/audio.h"
 #include "game/rules.h"
 #include "game/solver.h"
+#include "game/solver_frontier.h"
+#include "harness.h"
 #include "maps/classic_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -214,6 +217,52 @@ TEST(Solver, BoxesAlreadyOnTargetsBesideAPushedBoxAreNotLost) {
             fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
         }
         EXPECT_TRUE(replay.finished) << text << outcome.solution;
+    }
+}
+
+TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
+    SolverFrontier open;
+    uint32_t node = 0;
+    EXPECT_FALSE(open.pop(node));
+    // Cell 7: estimates 5, 3, 3 (nodes 1, 2, 3); cell 9: 1, 4 (nodes 4, 5); cell 2: 8 (node 6).
+    open.push(1, 5, 7);
+    open.push(2, 3, 7);
+    open.push(3, 3, 7);
+    open.push(4, 1, 9);
+    open.push(5, 4, 9);
+    open.push(6, 8, 2);
+    std::vector<uint32_t> order;
+    while (open.pop(node)) {
+        order.push_back(node);
+        // A position pushed while the cells take turns joins its cell's order.
+        if (node == 4) open.push(7, 0, 7);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{3, 4, 6, 7, 5, 2, 1}));
+}
+
+// Levels of the classic benchmark kept beside the project that a search ordered by the
+// estimate alone does not solve within 500,000 expanded positions (it sinks its effort into
+// the positions the estimate favours); taking turns between cells of features solves each
+// within a few thousand.
+TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
+    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
+    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
+    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    ASSERT_EQ(levels.size(), 90u);
+    for (const size_t number : {53u, 65u, 80u, 84u}) {
+        GameMap start;
+        std::string why;
+        ASSERT_TRUE(classicLevelMap(levels[number - 1], start, why)) << why;
+        SolveLimits limits;
+        limits.maxSeconds = 1e9;
+        limits.maxExpanded = 40'000;
+        const SolveOutcome outcome = solveLevel(start, limits);
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << "level " << number;
+        GameMap replay = start;
+        for (const char letter : outcome.solution) {
+            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
+        }
+        EXPECT_TRUE(replay.finished) << "level " << number;
     }
 }
 
