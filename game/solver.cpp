@@ -417,7 +417,7 @@ private:
 
 class Search {
 public:
-    Search(const GameMap& map, const SolveLimits& limits, bool goalRooms)
+    Search(const GameMap& map, const SolveLimits& limits, bool macros)
         : board_(buildBoard(map)), limits_(limits), map_(map) {
         boxCapacity_ = map.boxCount;
         waterWords_ = (board_.waterCount + 15) / 16;
@@ -434,7 +434,8 @@ public:
         // changes: it needs a level without water and without spare boxes.
         corrals_ = !limits.reference && board_.waterCount == 0 &&
                    map.boxCount == static_cast<int32_t>(board_.targets.size());
-        if (corrals_ && goalRooms) planGoalRooms();
+        if (corrals_ && macros) planGoalRooms();
+        tunnels_ = corrals_ && macros;
         featureSpace_ = !limits.reference;
         if (featureSpace_) {
             featureBox_.assign(board_.cellCount, 0);
@@ -455,10 +456,11 @@ public:
     }
 
     SolveOutcome run();
-    // True when goal rooms were filled by their macros only: the search then left
-    // positions unvisited.
+    // True when goal rooms were filled by their macros only, or a box went on through a
+    // tunnel: the search then left positions unvisited.
     bool cutPositions() const {
-        return std::find(roomInOrder_.begin(), roomInOrder_.end(), 1) != roomInOrder_.end();
+        return tunnelsUsed_ ||
+               std::find(roomInOrder_.begin(), roomInOrder_.end(), 1) != roomInOrder_.end();
     }
 
 private:
@@ -970,6 +972,98 @@ private:
         return reached != first;
     }
 
+    // --- tunnels ---
+    //
+    // A box pushed along a corridor one square wide need not stop in it. Say the box went from
+    // b to c = b + d, c is no target, the box cannot leave c sideways (a wall on one side
+    // across d at least; the search asks for walls on both sides of b and c), and c + d is
+    // free floor with walls on both sides across d. While
+    // the box stays on c, c + d is a dead end entered from c + 2d only: a box pushed into it
+    // would freeze together with the box on c, which is no target (lost, as every box must
+    // end on a target), and a player walking in can push nothing from there but the box on
+    // c back towards b (nothing can have come onto c + 2d behind it). So until the box on c
+    // moves, a solution never needs c + d, and all it does can be done as well with the box
+    // on c + d and c free instead; the box's own first move, on from b or back from c + d,
+    // is then the same push or two pushes back from c + 2d. The position with the box pushed
+    // on is therefore solvable whenever the one before it is, and the search goes on
+    // pushing in the same move, storing every position on the way. It needs a board that
+    // never changes and no spare box: the corrals' conditions. The positions stored on the
+    // way are never expanded, and a way through them may still be lost to the search, so a
+    // search that used a tunnel and ran out of positions proves nothing either (solveLevel
+    // then searches again without macros).
+
+    // The pushes that carry on the box just pushed onto `at` in direction `d` (boxAt_ as
+    // after that push) through the tunnel it entered; empty when it stops on `at`.
+    std::vector<uint32_t> tunnelPushes(int32_t at, int32_t d) {
+        const int32_t off = board_.offset[d];
+        const int32_t across = board_.offset[(d + 1) % 4];
+        auto wall = [&](int32_t cell) { return board_.kind[cell] == Wall; };
+        std::vector<uint32_t> pushes;
+        // The player must stand in the tunnel too: a box pushed into a tunnel from open floor
+        // may be parked at its mouth, which orders the search better than pushing it deep
+        // at once (measured on the classic levels).
+        if (!wall(at - off - across) || !wall(at - off + across)) return pushes;
+        while (!board_.isTarget[at] && wall(at - across) && wall(at + across)) {
+            const int32_t to = at + off;
+            if (board_.kind[to] != Floor || boxAt_[to] || board_.dead[to]) break;
+            if (!wall(to - across) || !wall(to + across)) break;
+            // A room with an order is only filled by its goal macro.
+            if (!roomOrder_.empty() && roomOf_[to] >= 0 && roomInOrder_[roomOf_[to]]) break;
+            // The box must close the tunnel: were its far end in the player's reach, the
+            // position with the box on `at` would be the one the player gets by pushing it
+            // back, and storing it unexpanded would lose that way. Once the box moves on, the
+            // player's reach only gains `at` (walls on both its sides), so this holds after.
+            if (pushes.empty() && flood(at - off, probe_, ++probeStamp_) >= 0 &&
+                probe_[to] == probeStamp_) {
+                break;
+            }
+            pushes.push_back(static_cast<uint32_t>(at) * 4 + static_cast<uint32_t>(d));
+            at = to;
+        }
+        return pushes;
+    }
+
+    // After the push of the box on `box` in direction `d` stored as `reached` (its words in
+    // `words`, boxAt_ as before the push): the box goes on through a tunnel and then into a
+    // goal room at whose mouth it stands, in the same move. `reached`, `depth` and `bound`
+    // end at the last position stored (bound kDeadCost when a tunnel left the box frozen).
+    void followPush(const std::vector<uint16_t>& words, int32_t count, int32_t box, int32_t d,
+                    uint32_t& reached, size_t& depth, int32_t& bound) {
+        const uint32_t child = reached;
+        const int32_t dest = box + board_.offset[d];
+        boxAt_[box] = 0;
+        boxAt_[dest] = 1;
+        int32_t at = dest;  // the box's square in `reached`
+        if (tunnels_) {
+            const std::vector<uint32_t> pushes = tunnelPushes(dest, d);
+            tunnelsUsed_ = tunnelsUsed_ || !pushes.empty();
+            if (!pushes.empty() && goalMacro(words, count, pushes, reached, depth)) {
+                at = static_cast<int32_t>(push_[reached] / 4) + board_.offset[d];
+            }
+        }
+        boxAt_[dest] = 0;
+        boxAt_[at] = 1;
+        if (at != dest && freezeDeadlock(at, 0)) {
+            bound = kDeadCost;
+        } else if (!roomOrder_.empty()) {
+            const int32_t target = nextGoalAt(at);
+            const std::vector<uint32_t> pushes =
+                target < 0 ? std::vector<uint32_t>{}
+                           : macroPushes(at, at - board_.offset[d], target, entranceOf_[at]);
+            if (!pushes.empty()) {
+                const uint16_t* state = stateOf(reached);
+                followWords_.assign(state, state + words_);
+                goalMacro(followWords_, count, pushes, reached, depth);
+            }
+        }
+        if (reached != child && bound < kDeadCost) {
+            const uint16_t* state = stateOf(reached);
+            bound = estimate(state + 1, count, state + 1 + boxCapacity_);
+        }
+        boxAt_[at] = 0;
+        boxAt_[box] = 1;
+    }
+
     // The next target of the room at whose mouth `dest` lies, when the room has been filled
     // in its order so far (boxAt_ as after the push); -1 otherwise.
     int32_t nextGoalAt(int32_t dest) const {
@@ -1161,6 +1255,8 @@ private:
     std::array<int32_t, GroupProbe::kMaxBoxes> group_{};
     size_t weight_ = kEstimateWeight;
     bool corrals_ = false;
+    bool tunnels_ = false;      // tunnel macros in use (corrals' conditions, not turned off)
+    bool tunnelsUsed_ = false;  // some push went on through a tunnel
     std::vector<uint32_t> regionMark_, barrierMark_, pushable_;
     std::vector<int32_t> regionOf_, regionCells_, regionStart_, fence_, bestFence_;
     std::vector<int32_t> regionFence_, regionFenceStart_, floorCells_;
@@ -1174,7 +1270,7 @@ private:
     std::vector<uint8_t> roomInOrder_;  // the room's boxes at the start are a start of its order
     std::vector<uint32_t> macroSeen_, macroReach_;
     uint32_t macroReachStamp_ = 0;
-    std::vector<uint16_t> macroWords_;
+    std::vector<uint16_t> macroWords_, followWords_;
     std::vector<int32_t> macroParent_, macroQueue_;
     uint32_t macroStamp_ = 0;
     std::chrono::steady_clock::time_point started_;
@@ -1360,21 +1456,8 @@ SolveOutcome Search::run() {
                 uint32_t reached = child;
                 int32_t reachedBound = bound;
                 size_t reachedDepth = static_cast<size_t>(depth) + 1;
-                if (bound != 0 && !sinks && !roomOrder_.empty()) {
-                    // A box pushed to the mouth of a room goes on in the same move.
-                    boxAt_[box] = 0;
-                    boxAt_[dest] = 1;
-                    const int32_t target = nextGoalAt(dest);
-                    const std::vector<uint32_t> pushes =
-                        target < 0 ? std::vector<uint32_t>{}
-                                   : macroPushes(dest, box, target, entranceOf_[dest]);
-                    if (!pushes.empty() &&
-                        goalMacro(next, nextCount, pushes, reached, reachedDepth)) {
-                        const uint16_t* state = stateOf(reached);
-                        reachedBound = estimate(state + 1, nextCount, state + 1 + boxCapacity_);
-                    }
-                    boxAt_[dest] = 0;
-                    boxAt_[box] = 1;
+                if (bound != 0 && !sinks && (tunnels_ || !roomOrder_.empty())) {
+                    followPush(next, nextCount, box, d, reached, reachedDepth, reachedBound);
                 }
                 if (reachedBound >= kDeadCost) continue;
                 if (reachedBound == 0) {
@@ -1503,8 +1586,8 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     Search search(map, limits, true);
     SolveOutcome outcome = search.run();
     if (outcome.status != SolveStatus::Unsolvable || !search.cutPositions()) return outcome;
-    // The goal macros cut positions away: only a search without them proves a level
-    // unsolvable, in the time and states that are left.
+    // The goal and tunnel macros cut positions away: only a search without them proves a
+    // level unsolvable, in the time and states that are left.
     SolveLimits rest = limits;
     rest.maxSeconds -= limits.processorTime ? outcome.processorSeconds : outcome.elapsedSeconds;
     if (limits.maxExpanded != 0) {

@@ -107,15 +107,27 @@ TEST(Solver, AgreesWithExhaustiveSearchOnRandomBoards) {
 }
 
 // A dry room with walls scattered through it and as many boxes as targets: the boards on which
-// the search prunes by corrals (regions the boxes fence off from the player).
-std::vector<std::string> randomDryBoard(std::mt19937& random) {
+// the search prunes by corrals (regions the boxes fence off from the player). With
+// `corridors`, the walls are rows and columns of the room broken by a gap or two, which
+// leaves corridors one square wide for the tunnel macros.
+std::vector<std::string> randomDryBoard(std::mt19937& random, bool corridors = false) {
     const int width = 4 + static_cast<int>(random() % 4);
     const int height = 3 + static_cast<int>(random() % 3);
     std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) rows[y][x] = random() % 100 < 18 ? '#' : ' ';
+    }
+    if (corridors) {
+        for (int y = 1; y <= height; ++y) {
+            for (int x = 1; x <= width; ++x) {
+                const bool line = (y % 2 == 0 && x % 4 != 1) || (x % 3 == 0 && y % 3 != 1);
+                rows[y][x] = line && random() % 100 < 85 ? '#' : ' ';
+            }
+        }
+    }
     std::vector<std::pair<int, int>> floor;
     for (int y = 1; y <= height; ++y) {
         for (int x = 1; x <= width; ++x) {
-            rows[y][x] = random() % 100 < 18 ? '#' : ' ';
             if (rows[y][x] == ' ') floor.push_back({x, y});
         }
     }
@@ -162,8 +174,8 @@ std::vector<std::string> randomDryBoard(std::mt19937& random) {
 TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
     std::mt19937 random(7031);
     int compared = 0, solvable = 0;
-    for (int attempt = 0; attempt < 3000 && compared < 500; ++attempt) {
-        const std::vector<std::string> rows = randomDryBoard(random);
+    for (int attempt = 0; attempt < 6000 && compared < 800; ++attempt) {
+        const std::vector<std::string> rows = randomDryBoard(random, compared >= 500);
         if (rows.empty()) continue;
         const GameMap start = fixture::boardFromRows(rows);
         const Verdict verdict = exhaustiveVerdict(start, 60000);
@@ -263,6 +275,38 @@ TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
             fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
         }
         EXPECT_TRUE(replay.finished) << "level " << number;
+    }
+}
+
+// A box pushed along a corridor one square wide, the player behind it in the corridor too,
+// goes on in the same move: the positions on the way are stored, not expanded one by one,
+// and the solution still shows every push. It stops on a target in the corridor (the second
+// board: the box pushed on past it would need the player on the far side to come back).
+TEST(Solver, TunnelsTakeABoxThroughInOneMove) {
+    struct Case {
+        const char* board;
+        int32_t pushes;
+    };
+    const Case cases[] = {
+        {"##############\n#@$         .#\n##############\n", 10},
+        {"############\n#   ########\n#.  $@$ .  #\n#   ########\n############\n", 5},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.board);
+        const std::vector<ClassicLevel> levels = readClassicLevels(in);
+        ASSERT_EQ(levels.size(), 1u);
+        GameMap start;
+        std::string why;
+        ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+        const SolveOutcome outcome = solveLevel(start);
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << c.board;
+        EXPECT_EQ(outcome.pushes, c.pushes) << c.board << outcome.solution;
+        EXPECT_LT(outcome.statesExpanded, static_cast<uint64_t>(c.pushes)) << c.board;
+        GameMap replay = start;
+        for (const char letter : outcome.solution) {
+            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
+        }
+        EXPECT_TRUE(replay.finished) << c.board << outcome.solution;
     }
 }
 
