@@ -541,6 +541,49 @@ private:
         return smallest;
     }
 
+    // The smallest square of the player's region after the push of the box on `box` in
+    // direction `d` onto floor (boxAt_ as after the push; reach_ holds the region before it,
+    // whose smallest square is `before`). A push changes two squares: the box's old one joins
+    // the region, and its new one leaves it. When the squares beside the old one are in the
+    // region already (or closed), nothing joins but that square; when the free squares around
+    // the new one stay linked through the ring of eight around it, nothing is cut off. Then
+    // the region is the one before, less the new square, with the old one, and its smallest
+    // square follows without a flood, which is most of the cost of a child otherwise.
+    int32_t regionAfterPush(int32_t box, int32_t d, int32_t before) {
+        const int32_t dest = box + board_.offset[d];
+        const int32_t across = board_.offset[(d + 1) % 4];
+        const bool regionWas = reach_[dest] == reachStamp_;
+        bool plain = dest != before;
+        for (const int32_t side : {box - across, box + across}) {
+            plain = plain && (reach_[side] == reachStamp_ || !walkable(side));
+        }
+        if (plain && regionWas) {
+            const int32_t s = board_.stride;
+            const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
+            // Runs of free squares around the ring that hold a side neighbour of `dest`.
+            int32_t start = 0;
+            while (start < 8 && walkable(dest + ring[start])) ++start;
+            int32_t runs = 0;
+            bool inRun = false, counted = false;
+            for (int32_t k = 1; k <= 8 && start < 8; ++k) {
+                const int32_t at = (start + k) % 8;
+                if (!walkable(dest + ring[at])) {
+                    inRun = false;
+                    continue;
+                }
+                if (!inRun) counted = false;
+                inRun = true;
+                if (at % 2 == 0 && !counted) {
+                    counted = true;
+                    ++runs;
+                }
+            }
+            plain = runs <= 1;
+        }
+        if (!plain) return flood(box, probe_, ++probeStamp_);
+        return std::min(before, box);
+    }
+
     // --- deadlocks ---
 
     // True when the box on `cell` can never move again: on each axis a wall, or a box that is
@@ -1426,7 +1469,9 @@ SolveOutcome Search::run() {
                         const int32_t w = board_.waterIndex[dest];
                         next[1 + boxCapacity_ + w / 16] |= static_cast<uint16_t>(1u << (w % 16));
                     }
-                    next[0] = static_cast<uint16_t>(flood(box, probe_, ++probeStamp_));
+                    next[0] = static_cast<uint16_t>(
+                        sinks ? flood(box, probe_, ++probeStamp_)
+                              : regionAfterPush(box, d, current[0]));
                 }
                 boxAt_[box] = 1;
                 if (sinks) {
