@@ -541,6 +541,32 @@ private:
         return smallest;
     }
 
+    // Marks the player's region from `start` only until every free square beside `box` is
+    // marked: the searches of the goal rooms ask no more of it, and a room's squares lie
+    // close together while the region may span the board.
+    void floodAround(int32_t start, int32_t box, std::vector<uint32_t>& marks, uint32_t stamp) {
+        const int32_t s = board_.stride;
+        int32_t wanted = 0, found = 0;
+        for (const int32_t off : board_.offset) wanted += walkable(box + off) ? 1 : 0;
+        size_t head = 0, tail = 0;
+        auto mark = [&](int32_t cell) {
+            marks[cell] = stamp;
+            queue_[tail++] = cell;
+            const int32_t diff = cell - box;
+            if (diff == 1 || diff == -1 || diff == s || diff == -s) ++found;
+        };
+        if (!walkable(start)) --found;  // marked, but no free square
+        mark(start);
+        while (head < tail && found < wanted) {
+            const int32_t cell = queue_[head++];
+            for (const int32_t off : board_.offset) {
+                const int32_t next = cell + off;
+                if (marks[next] == stamp || !walkable(next)) continue;
+                mark(next);
+            }
+        }
+    }
+
     // The smallest square of the player's region after the push of the box on `box` in
     // direction `d` onto floor (boxAt_ as after the push; reach_ holds the region before it,
     // whose smallest square is `before`). A push changes two squares: the box's old one joins
@@ -901,7 +927,7 @@ private:
             const int32_t pulls = macroParent_[state];
             boxAt_[box] = 1;
             const uint32_t reach = ++macroReachStamp_;
-            flood(box + board_.offset[state % 4], macroReach_, reach);
+            floodAround(box + board_.offset[state % 4], box, macroReach_, reach);
             boxAt_[box] = 0;
             for (int32_t d = 0; d < 4 && result < 0; ++d) {
                 // The player on box + d steps to box + 2d, drawing the box to box + d.
@@ -943,7 +969,7 @@ private:
             const int32_t box = state / 4;
             boxAt_[box] = 1;
             const uint32_t reach = ++macroReachStamp_;
-            flood(box + board_.offset[state % 4], macroReach_, reach);
+            floodAround(box + board_.offset[state % 4], box, macroReach_, reach);
             boxAt_[box] = 0;
             for (int32_t d = 0; d < 4; ++d) {
                 const int32_t off = board_.offset[d];
