@@ -61,6 +61,27 @@ std::vector<std::string> randomBoard(std::mt19937& random) {
     return rows;
 }
 
+// The one level written in the classic notation in `text`.
+GameMap classicBoard(const std::string& text) {
+    std::istringstream in(text);
+    const std::vector<ClassicLevel> levels = readClassicLevels(in);
+    GameMap map;
+    std::string why;
+    EXPECT_EQ(levels.size(), 1u) << text;
+    if (levels.size() == 1) {
+        EXPECT_TRUE(classicLevelMap(levels[0], map, why)) << why;
+    }
+    return map;
+}
+
+// Whether the letters of a solution, played through the rules from `map`, win the level.
+bool playsToWin(GameMap map, const std::string& solution) {
+    for (const char letter : solution) {
+        fixture::stepPlayer(map, fixture::directionOfLetter(letter), false);
+    }
+    return map.finished;
+}
+
 std::string joined(const std::vector<std::string>& rows) {
     std::string text;
     for (const std::string& row : rows) text += row + "\n";
@@ -216,19 +237,10 @@ TEST(Solver, BoxesAlreadyOnTargetsBesideAPushedBoxAreNotLost) {
         "########\n#@#    #\n#      #\n# $#   #\n# *.*  #\n########\n",
     };
     for (const char* text : boards) {
-        std::istringstream in(text);
-        const std::vector<ClassicLevel> levels = readClassicLevels(in);
-        ASSERT_EQ(levels.size(), 1u);
-        GameMap start;
-        std::string why;
-        ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+        const GameMap start = classicBoard(text);
         const SolveOutcome outcome = solveLevel(start);
         ASSERT_EQ(outcome.status, SolveStatus::Solved) << text;
-        GameMap replay = start;
-        for (const char letter : outcome.solution) {
-            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
-        }
-        EXPECT_TRUE(replay.finished) << text << outcome.solution;
+        EXPECT_TRUE(playsToWin(start, outcome.solution)) << text << outcome.solution;
     }
 }
 
@@ -292,21 +304,12 @@ TEST(Solver, TunnelsTakeABoxThroughInOneMove) {
         {"############\n#   ########\n#.  $@$ .  #\n#   ########\n############\n", 5},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.board);
-        const std::vector<ClassicLevel> levels = readClassicLevels(in);
-        ASSERT_EQ(levels.size(), 1u);
-        GameMap start;
-        std::string why;
-        ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+        const GameMap start = classicBoard(c.board);
         const SolveOutcome outcome = solveLevel(start);
         ASSERT_EQ(outcome.status, SolveStatus::Solved) << c.board;
         EXPECT_EQ(outcome.pushes, c.pushes) << c.board << outcome.solution;
         EXPECT_LT(outcome.statesExpanded, static_cast<uint64_t>(c.pushes)) << c.board;
-        GameMap replay = start;
-        for (const char letter : outcome.solution) {
-            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
-        }
-        EXPECT_TRUE(replay.finished) << c.board << outcome.solution;
+        EXPECT_TRUE(playsToWin(start, outcome.solution)) << c.board << outcome.solution;
     }
 }
 
