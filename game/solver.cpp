@@ -5,7 +5,7 @@
 // matching of targets to boxes over push distances, with open water priced by the fill it
 // needs. The weight gives up the shortest solution for a much smaller search. Outside the
 // reference search, positions also fall into cells by features (boxes home, separate areas of
-// floor) that take turns at being expanded (game/solver_frontier.h).
+// floor, boxes blocking lanes) that take turns at being expanded (game/solver_frontier.h).
 //
 // Water makes the board change during play, but only one way: open water becomes floor and
 // boxes become fewer. Every pruning rule (dead squares, the freeze test, targets no box can
@@ -58,6 +58,7 @@ struct Board {
     std::vector<uint16_t> distance;   // per target, per cell: pushes with all water filled
     std::vector<uint8_t> dead;        // no target can be reached from the cell
     std::vector<int32_t> floorCells;  // every square of floor, water not included
+    std::vector<uint8_t> lane;        // a square with walls on both sides along one axis
 
     int32_t cellOf(int32_t x, int32_t y) const { return (y + 1) * stride + x + 1; }
     int32_t xOf(int32_t cell) const { return cell % stride - 1; }
@@ -116,6 +117,12 @@ Board buildBoard(const GameMap& map) {
                 queue[tail++] = from;
             }
         }
+    }
+    board.lane.assign(board.cellCount, 0);
+    for (const int32_t cell : board.floorCells) {
+        const auto wall = [&](int32_t at) { return board.kind[at] == Wall; };
+        board.lane[cell] = (wall(cell - board.stride) && wall(cell + board.stride)) ||
+                           (wall(cell - 1) && wall(cell + 1));
     }
     board.dead.assign(board.cellCount, 1);
     for (int32_t cell = 0; cell < board.cellCount; ++cell) {
@@ -1232,14 +1239,17 @@ private:
     }
 
     // The cell of the open list a position goes to: outside the reference search, the boxes
-    // home and the number of separate areas of free floor; 0 for every position in it.
+    // home, the number of separate areas of free floor, and the boxes off target standing in a
+    // lane (a square between two walls), where they block a way; 0 for every position in it.
     uint32_t featureOf(const uint16_t* state) {
         if (!featureSpace_) return 0;
         const uint16_t* boxes = state + 1;
         uint32_t home = 0;
         int32_t count = 0;
+        uint32_t blocking = 0;
         for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
             home += board_.isTarget[boxes[count]];
+            blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
             featureBox_[boxes[count]] = 1;
         }
         const uint32_t stamp = ++featureStamp_;
@@ -1264,7 +1274,7 @@ private:
             }
         }
         for (int32_t i = 0; i < count; ++i) featureBox_[boxes[i]] = 0;
-        return home * 64 + std::min<uint32_t>(areas, 63);
+        return (home * 64 + std::min<uint32_t>(areas, 63)) * 16 + std::min<uint32_t>(blocking, 15);
     }
 
     std::string buildSolution(uint32_t goal, int32_t& pushes);
