@@ -119,7 +119,9 @@ void askSolver(HintState& hint, SearchWorker& worker, const GameMap& map) {
         start = map;
         start.resetToStart();
     }
-    hint.generation = startSearch(worker, map, searchStart ? &start : nullptr, gameSearchLimits());
+    SolveLimits limits = gameSearchLimits();
+    limits.featureCells = false;
+    hint.generation = startSearch(worker, map, searchStart ? &start : nullptr, limits);
     hint.phase = HintPhase::Searching;
     showMessage(hint, kSearching);
 }

@@ -443,7 +443,7 @@ public:
                    map.boxCount == static_cast<int32_t>(board_.targets.size());
         if (corrals_ && macros) planGoalRooms();
         tunnels_ = corrals_ && macros;
-        featureSpace_ = !limits.reference;
+        featureSpace_ = !limits.reference && limits.featureCells;
         if (featureSpace_) {
             featureBox_.assign(board_.cellCount, 0);
             featureMark_.assign(board_.cellCount, 0);

@@ -23,6 +23,12 @@ struct SolveLimits {
     // maxSeconds counts the processor time of the searching thread instead of the wall clock,
     // so that benchmarks on a busy machine measure the search and not the machine's load.
     bool processorTime = false;
+    // Outside the reference search, positions are sorted into cells by their features, which
+    // take turns at being expanded: far stronger on large levels, but a search from the next
+    // position need not continue the solution found from this one. Hints, asked again after
+    // every push, keep the plain order: with cells, hints on a level with water led the player
+    // back and forth without end.
+    bool featureCells = true;
 };
 
 struct SolveOutcome {
