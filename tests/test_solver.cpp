@@ -282,11 +282,7 @@ TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
         limits.maxExpanded = 60'000;
         const SolveOutcome outcome = solveLevel(start, limits);
         ASSERT_EQ(outcome.status, SolveStatus::Solved) << "level " << number;
-        GameMap replay = start;
-        for (const char letter : outcome.solution) {
-            fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
-        }
-        EXPECT_TRUE(replay.finished) << "level " << number;
+        EXPECT_TRUE(playsToWin(start, outcome.solution)) << "level " << number;
     }
 }
 
