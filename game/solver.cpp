@@ -38,6 +38,8 @@ constexpr int32_t kDeadCost = 1 << 20;  // matching cost that marks an impossibl
 constexpr size_t kFillPrice = 2;        // extra pushes counted for crossing open water
 constexpr size_t kEstimateWeight = 2;   // weight of the estimate against the pushes made
 constexpr size_t kGreedyWeight = 5;     // the same outside the reference search
+constexpr size_t kIdleWeight = 30;      // price of a push that improves no feature (second order)
+constexpr uint32_t kIdleOrder = 0x80000000u;  // marks the cells of the second order
 constexpr int32_t kMaxCorralRegions = 24;  // unreached regions a corral may start from
 constexpr int32_t kNoRoom = -2;            // a target in no goal room (its room had no order)
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
@@ -518,6 +520,10 @@ private:
         parent_.push_back(parent);
         push_.push_back(push);
         pushes_.push_back(pushes);
+        if (featureSpace_) {
+            idle_.push_back(0);
+            expanded_.push_back(0);
+        }
         table_[slot] = node + 1;
         if (parent_.size() * 2 > table_.size()) growTable();
         return node;
@@ -1277,22 +1283,53 @@ private:
         return (home * 64 + std::min<uint32_t>(areas, 63)) * 16 + std::min<uint32_t>(blocking, 15);
     }
 
+    // Whether a position with features `to` improves on one with `from` in any of them: more
+    // boxes home, fewer areas, fewer boxes in lanes (the packing of featureOf()).
+    static bool improves(uint32_t from, uint32_t to) {
+        const uint32_t homeFrom = from >> 10, areasFrom = (from >> 4) & 63, lanesFrom = from & 15;
+        const uint32_t homeTo = to >> 10, areasTo = (to >> 4) & 63, lanesTo = to & 15;
+        return homeTo > homeFrom || areasTo < areasFrom || lanesTo < lanesFrom;
+    }
+
+    // Puts the position `node`, with estimated total pushes `f`, on the open list; its parent
+    // has features `parentFeature`. With cells it waits in two of them. In the first, the
+    // estimate orders it. In the second, every push on its path that improved no feature
+    // costs kIdleWeight more, so that lines which keep improving the position come first,
+    // however the estimate judges them. The two orders solve different levels (on the classic
+    // benchmark, 27 and 19 at 10 s, 8 of them different); taking turns, they solve more than
+    // either. Whichever cell gives the position first has it expanded; the other skips it.
+    void enqueue(uint32_t node, size_t f, uint32_t parentFeature, uint32_t parentIdle) {
+        const uint32_t feature = featureOf(stateOf(node));
+        if (!featureSpace_) {
+            open_.push(node, f, feature);
+            return;
+        }
+        const uint32_t step = improves(parentFeature, feature) ? 0 : 1;
+        const uint32_t idle = std::min<uint32_t>(parentIdle + step, 0xFFFF);
+        idle_[node] = static_cast<uint16_t>(idle);
+        open_.push(node, f, feature);
+        open_.push(node, f + kIdleWeight * idle, feature | kIdleOrder, true);
+    }
+
     std::string buildSolution(uint32_t goal, int32_t& pushes);
 
-    // True when the memory held, counted by the capacity of every array, together with the
-    // new buffer of the next growth of the largest one (the old buffer is freed only after the
-    // copy), could pass the cap. The open lists hold one entry per stored state and are
-    // counted as twice that, for the slack of their own growth.
+    // True when the memory held, counted by the capacity of every array, together with what
+    // the arrays' next growth takes, could pass the cap.
     bool overMemory() const {
         const size_t pool = pool_.capacity() * sizeof(uint16_t);
         const size_t table = table_.capacity() * sizeof(uint32_t);
         const size_t links = (parent_.capacity() + push_.capacity()) * sizeof(uint32_t) +
-                             pushes_.capacity() * sizeof(uint16_t);
-        const size_t open = 2 * parent_.size() * sizeof(uint32_t);
+                             (pushes_.capacity() + idle_.capacity()) * sizeof(uint16_t) +
+                             expanded_.capacity();
+        const size_t open = open_.bytesHeld();
         const size_t probe = groupProbe_ ? groupProbe_->bytesHeld() : 0;
         const size_t held = pool + table + links + open + distanceBytes_ + probe +
                             board_.distance.capacity() * sizeof(uint16_t);
-        const size_t growth = 2 * std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
+        // The arrays kept by state all grow at the same count of states, and several may
+        // double between two checks: each may add its capacity, and the last to grow holds its
+        // old buffer beside the new one.
+        const size_t growth = pool + table + links + 2 * open_.largestGrowth() +
+                              std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
         return held + growth > limits_.maxMemoryBytes;
     }
     bool timeUp() const {
@@ -1320,6 +1357,7 @@ private:
     std::vector<uint16_t> pushes_;
     std::vector<uint32_t> table_;
     size_t tableMask_ = 0;
+    SolverFrontier open_;
 
     std::vector<uint8_t> boxAt_, filled_, freezeWall_;
     std::vector<uint32_t> reach_, probe_;
@@ -1355,6 +1393,10 @@ private:
     std::chrono::steady_clock::time_point started_;
     double startedCpu_ = 0.0;
     bool featureSpace_ = false;
+    // With the cells: by position, the pushes on its path that improved no feature, and
+    // whether it was expanded (it waits in two cells, and only the first visit counts).
+    std::vector<uint16_t> idle_;
+    std::vector<uint8_t> expanded_;
     std::vector<uint8_t> featureBox_;
     std::vector<uint32_t> featureMark_;
     uint32_t featureStamp_ = 0;
@@ -1415,17 +1457,21 @@ SolveOutcome Search::run() {
 
     // Buckets by estimated total pushes; last in, first out inside a bucket, which follows
     // the newest (deepest) line first among equals.
-    SolverFrontier open;
-    open.push(0, weight_ * startBound, featureOf(start.data()));
+    open_.push(0, weight_ * startBound, featureOf(start.data()));
 
     std::vector<uint16_t> next(words_);
     std::vector<uint16_t> current(words_);
     uint64_t expanded = 0;
     while (true) {
         uint32_t node = 0;
-        if (!open.pop(node)) {
+        if (!open_.pop(node)) {
             outcome.status = SolveStatus::Unsolvable;
             break;
+        }
+        // With cells, a position waits in two of them and is expanded from the first only.
+        if (featureSpace_) {
+            if (expanded_[node]) continue;
+            expanded_[node] = 1;
         }
         // The state cap is exact, so that a count measured under it means the same everywhere.
         if (limits_.maxExpanded != 0 && expanded >= limits_.maxExpanded) {
@@ -1444,6 +1490,8 @@ SolveOutcome Search::run() {
 
         std::copy(stateOf(node), stateOf(node) + words_, current.begin());
         const uint16_t depth = pushes_[node];
+        const uint32_t feature = featureOf(current.data());
+        const uint32_t idle = featureSpace_ ? idle_[node] : 0;
         int32_t count = 0;
         while (count < boxCapacity_ && current[1 + count] != kNoBox) ++count;
         const int32_t spare = count - targetCount;
@@ -1546,8 +1594,7 @@ SolveOutcome Search::run() {
                     solved = true;
                     break;
                 }
-                open.push(reached, reachedDepth + weight_ * reachedBound,
-                          featureOf(stateOf(reached)));
+                enqueue(reached, reachedDepth + weight_ * reachedBound, feature, idle);
             }
         }
         // Goal macros: a box at the mouth of a room filled in order so far goes on to the
@@ -1570,7 +1617,7 @@ SolveOutcome Search::run() {
                 solved = true;
                 break;
             }
-            open.push(reached, reachedDepth + weight_ * bound, featureOf(stateOf(reached)));
+            enqueue(reached, reachedDepth + weight_ * bound, feature, idle);
         }
         for (int32_t i = 0; i < count; ++i) boxAt_[current[1 + i]] = 0;
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;
