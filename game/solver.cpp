@@ -5,7 +5,8 @@
 // matching of targets to boxes over push distances, with open water priced by the fill it
 // needs. The weight gives up the shortest solution for a much smaller search. Outside the
 // reference search, positions also fall into cells by features (boxes home, separate areas of
-// floor, boxes blocking lanes) that take turns at being expanded (game/solver_frontier.h).
+// floor, boxes blocking lanes) that take turns at being expanded (game/solver_frontier.h), in
+// two orders: by the estimate, and by the pushes on the way that improved no feature.
 //
 // Water makes the board change during play, but only one way: open water becomes floor and
 // boxes become fewer. Every pruning rule (dead squares, the freeze test, targets no box can
@@ -1295,9 +1296,9 @@ private:
     // has features `parentFeature`. With cells it waits in two of them. In the first, the
     // estimate orders it. In the second, every push on its path that improved no feature
     // costs kIdleWeight more, so that lines which keep improving the position come first,
-    // however the estimate judges them. The two orders solve different levels (on the classic
-    // benchmark, 27 and 19 at 10 s, 8 of them different); taking turns, they solve more than
-    // either. Whichever cell gives the position first has it expanded; the other skips it.
+    // however the estimate judges them. The two orders solve different levels of the classic
+    // benchmark; taking turns, they solve more than the first alone. Whichever cell gives the
+    // position first has it expanded; the other skips it.
     void enqueue(uint32_t node, size_t f, uint32_t parentFeature, uint32_t parentIdle) {
         const uint32_t feature = featureOf(stateOf(node));
         if (!featureSpace_) {
