@@ -6,7 +6,8 @@
 // needs. The weight gives up the shortest solution for a much smaller search. Outside the
 // reference search, positions also fall into cells by features (boxes home, separate areas of
 // floor, boxes blocking lanes) that take turns at being expanded (game/solver_frontier.h), in
-// two orders: by the estimate, and by the pushes on the way that improved no feature.
+// two orders: by the estimated total, and by the estimate with the pushes on the way that
+// improved no feature.
 //
 // Water makes the board change during play, but only one way: open water becomes floor and
 // boxes become fewer. Every pruning rule (dead squares, the freeze test, targets no box can
@@ -1292,24 +1293,27 @@ private:
         return homeTo > homeFrom || areasTo < areasFrom || lanesTo < lanesFrom;
     }
 
-    // Puts the position `node`, with estimated total pushes `f`, on the open list; its parent
-    // has features `parentFeature`. With cells it waits in two of them. In the first, the
-    // estimate orders it. In the second, every push on its path that improved no feature
-    // costs kIdleWeight more, so that lines which keep improving the position come first,
-    // however the estimate judges them. The two orders solve different levels of the classic
+    // Puts the position `node`, reached in `depth` pushes with the estimate `bound`, on the
+    // open list; its parent has features `parentFeature`. Without cells the estimated total
+    // pushes order it. With cells it waits in two of them. In the first, the estimated total
+    // orders it. In the second, the pushes made do not count, and every push on its path that
+    // improved no feature costs kIdleWeight, so that lines which keep improving the position
+    // come first, however long they are. The two orders solve different levels of the classic
     // benchmark; taking turns, they solve more than the first alone. Whichever cell gives the
     // position first has it expanded; the other skips it.
-    void enqueue(uint32_t node, size_t f, uint32_t parentFeature, uint32_t parentIdle) {
+    void enqueue(uint32_t node, size_t depth, int32_t bound, uint32_t parentFeature,
+                 uint32_t parentIdle) {
         const uint32_t feature = featureOf(stateOf(node));
+        const size_t estimate = weight_ * static_cast<size_t>(bound);
         if (!featureSpace_) {
-            open_.push(node, f, feature);
+            open_.push(node, depth + estimate, feature);
             return;
         }
         const uint32_t step = improves(parentFeature, feature) ? 0 : 1;
         const uint32_t idle = std::min<uint32_t>(parentIdle + step, 0xFFFF);
         idle_[node] = static_cast<uint16_t>(idle);
-        open_.push(node, f, feature);
-        open_.push(node, f + kIdleWeight * idle, feature | kIdleOrder, true);
+        open_.push(node, depth + estimate, feature);
+        open_.push(node, estimate + kIdleWeight * idle, feature | kIdleOrder, true);
     }
 
     std::string buildSolution(uint32_t goal, int32_t& pushes);
@@ -1595,7 +1599,7 @@ SolveOutcome Search::run() {
                     solved = true;
                     break;
                 }
-                enqueue(reached, reachedDepth + weight_ * reachedBound, feature, idle);
+                enqueue(reached, reachedDepth, reachedBound, feature, idle);
             }
         }
         // Goal macros: a box at the mouth of a room filled in order so far goes on to the
@@ -1618,7 +1622,7 @@ SolveOutcome Search::run() {
                 solved = true;
                 break;
             }
-            enqueue(reached, reachedDepth + weight_ * bound, feature, idle);
+            enqueue(reached, reachedDepth, bound, feature, idle);
         }
         for (int32_t i = 0; i < count; ++i) boxAt_[current[1 + i]] = 0;
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;

@@ -267,7 +267,7 @@ TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
 // Levels of the classic benchmark kept beside the project that a search ordered by the
 // estimate alone does not solve within 700,000 expanded positions (it sinks its effort into
 // the positions the estimate favours); taking turns between cells of features solves each
-// within a few tens of thousands. Levels 34 and 55 need the second order of the cells, which
+// within a few tens of thousands. Levels 55 and 82 need the second order of the cells, which
 // follows the lines that keep improving the features: with the estimate's order alone the
 // cells do not solve them within 300,000.
 TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
@@ -275,7 +275,7 @@ TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
     if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
     const std::vector<ClassicLevel> levels = readClassicLevels(file);
     ASSERT_EQ(levels.size(), 90u);
-    for (const size_t number : {34u, 55u, 78u, 80u, 84u}) {
+    for (const size_t number : {55u, 78u, 80u, 82u, 84u}) {
         GameMap start;
         std::string why;
         ASSERT_TRUE(classicLevelMap(levels[number - 1], start, why)) << why;
