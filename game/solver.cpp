@@ -42,6 +42,9 @@ constexpr size_t kEstimateWeight = 2;   // weight of the estimate against the pu
 constexpr size_t kGreedyWeight = 5;     // the same outside the reference search
 constexpr size_t kIdleWeight = 30;      // price of a push that improves no feature (second order)
 constexpr uint32_t kIdleOrder = 0x80000000u;  // marks the cells of the second order
+// A position's features packed in one number: boxes home, then areas, then boxes in lanes.
+constexpr uint32_t kAreaBits = 6, kLaneBits = 4;
+constexpr uint32_t kMaxAreas = (1u << kAreaBits) - 1, kMaxLanes = (1u << kLaneBits) - 1;
 constexpr int32_t kMaxCorralRegions = 24;  // unreached regions a corral may start from
 constexpr int32_t kNoRoom = -2;            // a target in no goal room (its room had no order)
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
@@ -1282,15 +1285,17 @@ private:
             }
         }
         for (int32_t i = 0; i < count; ++i) featureBox_[boxes[i]] = 0;
-        return (home * 64 + std::min<uint32_t>(areas, 63)) * 16 + std::min<uint32_t>(blocking, 15);
+        return (home << (kAreaBits + kLaneBits)) | (std::min(areas, kMaxAreas) << kLaneBits) |
+               std::min(blocking, kMaxLanes);
     }
 
     // Whether a position with features `to` improves on one with `from` in any of them: more
-    // boxes home, fewer areas, fewer boxes in lanes (the packing of featureOf()).
+    // boxes home, fewer areas, fewer boxes in lanes.
     static bool improves(uint32_t from, uint32_t to) {
-        const uint32_t homeFrom = from >> 10, areasFrom = (from >> 4) & 63, lanesFrom = from & 15;
-        const uint32_t homeTo = to >> 10, areasTo = (to >> 4) & 63, lanesTo = to & 15;
-        return homeTo > homeFrom || areasTo < areasFrom || lanesTo < lanesFrom;
+        const auto home = [](uint32_t f) { return f >> (kAreaBits + kLaneBits); };
+        const auto areas = [](uint32_t f) { return f >> kLaneBits & kMaxAreas; };
+        const auto lanes = [](uint32_t f) { return f & kMaxLanes; };
+        return home(to) > home(from) || areas(to) < areas(from) || lanes(to) < lanes(from);
     }
 
     // Puts the position `node`, reached in `depth` pushes with the estimate `bound`, on the
@@ -1333,7 +1338,7 @@ private:
         // The arrays kept by state all grow at the same count of states, and several may
         // double between two checks: each may add its capacity, and the last to grow holds its
         // old buffer beside the new one.
-        const size_t growth = pool + table + links + 2 * open_.largestGrowth() +
+        const size_t growth = pool + table + links + 2 * open_.largestBytes() +
                               std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
         return held + growth > limits_.maxMemoryBytes;
     }
@@ -1460,8 +1465,7 @@ SolveOutcome Search::run() {
     const size_t slot = findSlot(start.data(), hashWords(start.data()), found);
     addState(start.data(), slot, 0, 0, 0);
 
-    // Buckets by estimated total pushes; last in, first out inside a bucket, which follows
-    // the newest (deepest) line first among equals.
+    // Lowest value first, and the newest (deepest) line first among equals.
     open_.push(0, weight_ * startBound, featureOf(start.data()));
 
     std::vector<uint16_t> next(words_);

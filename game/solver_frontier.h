@@ -84,7 +84,7 @@ public:
     // capacity when emptied, so this never falls), with an allowance for the lookup of cells.
     size_t bytesHeld() const { return bytes_; }
     // The bytes of the largest bucket or heap: its next growth takes twice as many.
-    size_t largestGrowth() const { return largest_; }
+    size_t largestBytes() const { return largest_; }
 
 private:
     using Bucket = std::vector<uint32_t>;
