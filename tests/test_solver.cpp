@@ -244,24 +244,29 @@ TEST(Solver, BoxesAlreadyOnTargetsBesideAPushedBoxAreNotLost) {
     }
 }
 
+// Buckets and the heap of a wide cell give the same order: lowest value first, the newest
+// among equals.
 TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
-    SolverFrontier open;
-    uint32_t node = 0;
-    EXPECT_FALSE(open.pop(node));
-    // Cell 7: estimates 5, 3, 3 (nodes 1, 2, 3); cell 9: 1, 4 (nodes 4, 5); cell 2: 8 (node 6).
-    open.push(1, 5, 7);
-    open.push(2, 3, 7);
-    open.push(3, 3, 7);
-    open.push(4, 1, 9);
-    open.push(5, 4, 9);
-    open.push(6, 8, 2);
-    std::vector<uint32_t> order;
-    while (open.pop(node)) {
-        order.push_back(node);
-        // A position pushed while the cells take turns joins its cell's order.
-        if (node == 4) open.push(7, 0, 7);
+    for (const bool wide : {false, true}) {
+        SolverFrontier open;
+        uint32_t node = 0;
+        EXPECT_FALSE(open.pop(node));
+        // Cell 7: values 5, 3, 3 (nodes 1, 2, 3); cell 9: 1, 4 (nodes 4, 5); cell 2: 8 (node 6).
+        open.push(1, 5, 7, wide);
+        open.push(2, 3, 7, wide);
+        open.push(3, 3, 7, wide);
+        open.push(4, 1, 9, wide);
+        open.push(5, 4, 9, wide);
+        open.push(6, 8, 2, wide);
+        std::vector<uint32_t> order;
+        while (open.pop(node)) {
+            order.push_back(node);
+            // A position pushed while the cells take turns joins its cell's order.
+            if (node == 4) open.push(7, 0, 7, wide);
+        }
+        EXPECT_EQ(order, (std::vector<uint32_t>{3, 4, 6, 7, 5, 2, 1})) << "wide " << wide;
+        EXPECT_GT(open.bytesHeld(), 0u);
     }
-    EXPECT_EQ(order, (std::vector<uint32_t>{3, 4, 6, 7, 5, 2, 1}));
 }
 
 // Levels of the classic benchmark kept beside the project that a search ordered by the
