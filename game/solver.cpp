@@ -288,7 +288,7 @@ private:
 // targets. The pushed box and the boxes touching it are such a group; a search over the group
 // alone, cut off after a few hundred positions, decides it. Only an exhausted search calls
 // the group lost, and each answer is kept for the same group with the player in the same
-// region.
+// region, and again with the player on the same square, which is found without a flood.
 class GroupProbe {
 public:
     static constexpr int32_t kMaxBoxes = 4;
@@ -319,19 +319,32 @@ public:
         // pushes only.
         if (home) return false;
         sortGroup(group, count);
+        // The group with the player's own square names its region too, without a flood of
+        // the floor: most groups come back with the player where it stood last time.
         const uint64_t start = pack(group, player);
+        const auto met = exact_.find(start);
+        if (met != exact_.end()) return met->second != 0;
         for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
         const uint64_t key = pack(group, flood(player));
         for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 0;
         const auto known = kept_.find(key);
-        if (known != kept_.end()) return known->second != 0;
-        const bool result = search(start, count);
-        if (kept_.size() >= kMaxKept) kept_.clear();
-        kept_.emplace(key, result ? 1 : 0);
+        bool result = false;
+        if (known != kept_.end()) {
+            result = known->second != 0;
+        } else {
+            result = search(start, count);
+            if (kept_.size() >= kMaxKept) kept_.clear();
+            kept_.emplace(key, result ? 1 : 0);
+        }
+        if (exact_.size() >= kMaxKept) exact_.clear();
+        exact_.emplace(start, result ? 1 : 0);
         return result;
     }
 
-    size_t bytesHeld() const { return kept_.size() * 32 + kept_.bucket_count() * 8; }
+    size_t bytesHeld() const {
+        return (kept_.size() + exact_.size()) * 32 +
+               (kept_.bucket_count() + exact_.bucket_count()) * 8;
+    }
 
 private:
     // The group's box squares and then a player square, bits_ each; squares of the padded
@@ -426,7 +439,8 @@ private:
     uint32_t stamp_ = 0;
     std::unordered_set<uint64_t> seen_;
     std::vector<uint64_t> stack_;
-    std::unordered_map<uint64_t, uint8_t> kept_;
+    std::unordered_map<uint64_t, uint8_t> kept_;   // by the group and the player's region
+    std::unordered_map<uint64_t, uint8_t> exact_;  // by the group and the player's square
 };
 
 class Search {
