@@ -161,6 +161,7 @@ public:
     // make the kept assignment worthless.
     const std::vector<int32_t>& arrange(const uint16_t* boxes, int32_t count, int32_t rows,
                                         const void* table) {
+        moved_.clear();
         if (count != cols_ || rows != rows_ || table != table_ || rows != count) {
             for (const int32_t cell : columns_) columnAt_[cell] = -1;
             columns_.assign(boxes, boxes + count);
@@ -169,8 +170,10 @@ public:
             cols_ = count;
             table_ = table;
             warm_ = false;
+            afresh_ = true;
             return columns_;
         }
+        afresh_ = false;
         const uint32_t stamp = ++stamp_;
         for (int32_t k = 0; k < count; ++k) seen_[boxes[k]] = stamp;
         freed_.clear();
@@ -185,6 +188,7 @@ public:
             const int32_t j = freed_[next++];
             columns_[j] = boxes[k];
             columnAt_[boxes[k]] = j;
+            moved_.push_back(j);
             // Kept until the next solve: a position given up before its matching (a target
             // no box reaches) leaves its changes to the one after it.
             if (!changed_[j + 1]) {
@@ -194,6 +198,12 @@ public:
         }
         return columns_;
     }
+
+    // Whether the last arrange() numbered every column afresh (the table or the sizes
+    // changed); otherwise only the columns in moved() hold other boxes than before it, and a
+    // cost matrix built for the columns before needs only those columns again.
+    bool afresh() const { return afresh_; }
+    const std::vector<int32_t>& moved() const { return moved_; }
 
     int32_t solve(const std::vector<int32_t>& cost, int32_t rows, int32_t cols) {
         const int32_t inf = std::numeric_limits<int32_t>::max() / 4;
@@ -274,6 +284,8 @@ private:
     std::vector<uint8_t> used_;
     // The kept assignment: the cell of each column, the column of each cell (-1 for none).
     std::vector<int32_t> columns_, columnAt_, freed_, changedList_;
+    std::vector<int32_t> moved_;  // columns from 0 given other boxes by the last arrange()
+    bool afresh_ = true;
     std::vector<uint8_t> changed_;  // by column from 1, changed since the last solve
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
@@ -1232,16 +1244,39 @@ private:
         if (rows == 0) return 0;
         const uint16_t* distance = distancesFor(waterWords);
         const std::vector<int32_t>& columns = matcher_.arrange(boxes, count, rows, distance);
-        cost_.resize(static_cast<size_t>(rows) * count);
-        for (int32_t t = 0; t < rows; ++t) {
-            bool reachable = false;
-            for (int32_t i = 0; i < count; ++i) {
-                const uint16_t d = distance[t * board_.cellCount + columns[i]];
-                cost_[t * count + i] = d == kFar ? kDeadCost : d;
-                reachable = reachable || d != kFar;
+        // The matrix is kept from the last position: with the same table and sizes, only the
+        // columns of boxes that moved are priced again. Each target keeps the number of
+        // columns that reach it, so a target no box reaches is still seen at once.
+        if (matcher_.afresh()) {
+            cost_.resize(static_cast<size_t>(rows) * count);
+            reachers_.assign(rows, 0);
+            unreached_ = 0;
+            for (int32_t t = 0; t < rows; ++t) {
+                for (int32_t i = 0; i < count; ++i) {
+                    const uint16_t d = distance[t * board_.cellCount + columns[i]];
+                    cost_[t * count + i] = d == kFar ? kDeadCost : d;
+                    reachers_[t] += d != kFar;
+                }
+                unreached_ += reachers_[t] == 0;
             }
-            if (!reachable) return kDeadCost;
+        } else {
+            for (const int32_t i : matcher_.moved()) {
+                for (int32_t t = 0; t < rows; ++t) {
+                    const uint16_t d = distance[t * board_.cellCount + columns[i]];
+                    int32_t& cost = cost_[t * count + i];
+                    const bool was = cost != kDeadCost;
+                    const bool now = d != kFar;
+                    cost = now ? d : kDeadCost;
+                    if (was == now) continue;
+                    if (now) {
+                        if (reachers_[t]++ == 0) --unreached_;
+                    } else if (--reachers_[t] == 0) {
+                        ++unreached_;
+                    }
+                }
+            }
         }
+        if (unreached_ > 0) return kDeadCost;
         return matcher_.solve(cost_, rows, count);
     }
 
@@ -1389,7 +1424,9 @@ private:
     int32_t floodSize_ = 0;  // squares the last flood marked
     std::vector<int32_t> queue_;
     std::vector<int32_t> frozen_;
-    std::vector<int32_t> cost_;
+    std::vector<int32_t> cost_;      // targets by the matcher's columns
+    std::vector<int32_t> reachers_;  // by target: columns of cost_ that reach it
+    int32_t unreached_ = 0;          // targets no column of cost_ reaches
     Matcher matcher_;
     std::unordered_map<std::string, std::vector<uint16_t>> distanceTables_;
     std::optional<GroupProbe> groupProbe_;  // on boards where corrals are used
