@@ -231,40 +231,54 @@ public:
         for (const int32_t j : changedList_) changed_[j] = 0;
         changedList_.clear();
         changed_.resize(cols + 1, 0);
+        // Raw pointers: the compiler cannot tell the arrays apart through the vectors.
+        const int32_t* costs = cost.data();
+        int32_t* const u = u_.data();
+        int32_t* const v = v_.data();
+        int32_t* const match = match_.data();
+        int32_t* const way = way_.data();
+        int32_t* const minv = minv_.data();
+        uint8_t* const used = used_.data();
         for (const int32_t i : free_) {
-            match_[0] = i;
+            match[0] = i;
             int32_t j0 = 0;
-            std::fill(minv_.begin(), minv_.end(), inf);
-            std::fill(used_.begin(), used_.end(), 0);
+            std::fill(minv, minv + cols + 1, inf);
+            std::fill(used, used + cols + 1, 0);
+            visited_.clear();
+            // The last step's delta, taken off the columns not yet visited as the next step
+            // scans them rather than in a pass of its own.
+            int32_t pending = 0;
             do {
-                used_[j0] = 1;
-                const int32_t i0 = match_[j0];
+                used[j0] = 1;
+                visited_.push_back(j0);
+                const int32_t i0 = match[j0];
+                const int32_t* row = costs + static_cast<size_t>(i0 - 1) * cols;
+                const int32_t ui0 = u[i0];
                 int32_t delta = inf, j1 = 0;
                 for (int32_t j = 1; j <= cols; ++j) {
-                    if (used_[j]) continue;
-                    const int32_t cur = cost[(i0 - 1) * cols + (j - 1)] - u_[i0] - v_[j];
-                    if (cur < minv_[j]) {
-                        minv_[j] = cur;
-                        way_[j] = j0;
+                    if (used[j]) continue;
+                    int32_t least = minv[j] - pending;
+                    const int32_t cur = row[j - 1] - ui0 - v[j];
+                    if (cur < least) {
+                        least = cur;
+                        way[j] = j0;
                     }
-                    if (minv_[j] < delta) {
-                        delta = minv_[j];
+                    minv[j] = least;
+                    if (least < delta) {
+                        delta = least;
                         j1 = j;
                     }
                 }
-                for (int32_t j = 0; j <= cols; ++j) {
-                    if (used_[j]) {
-                        u_[match_[j]] += delta;
-                        v_[j] -= delta;
-                    } else {
-                        minv_[j] -= delta;
-                    }
+                for (const int32_t j : visited_) {
+                    u[match[j]] += delta;
+                    v[j] -= delta;
                 }
+                pending = delta;
                 j0 = j1;
-            } while (match_[j0] != 0);
+            } while (match[j0] != 0);
             do {
-                const int32_t j1 = way_[j0];
-                match_[j0] = match_[j1];
+                const int32_t j1 = way[j0];
+                match[j0] = match[j1];
                 j0 = j1;
             } while (j0 != 0);
         }
@@ -280,7 +294,7 @@ public:
     }
 
 private:
-    std::vector<int32_t> u_, v_, match_, way_, minv_, free_;
+    std::vector<int32_t> u_, v_, match_, way_, minv_, free_, visited_;
     std::vector<uint8_t> used_;
     // The kept assignment: the cell of each column, the column of each cell (-1 for none).
     std::vector<int32_t> columns_, columnAt_, freed_, changedList_;
