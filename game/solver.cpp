@@ -324,8 +324,7 @@ public:
     explicit GroupProbe(const Board& board)
         : board_(board), bits_(board.cellCount <= (1 << 12) ? 12 : 16),
           maxBoxes_(bits_ == 12 ? 4 : 3) {
-        boxAt_.assign(board.cellCount, 0);
-        marks_.assign(board.cellCount, 0);
+        clearMarks();
         queue_.resize(board.cellCount);
     }
 
@@ -350,9 +349,7 @@ public:
         const uint64_t start = pack(group, player);
         const auto met = exact_.find(start);
         if (met != exact_.end()) return met->second != 0;
-        for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
-        const uint64_t key = pack(group, flood(player));
-        for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 0;
+        const uint64_t key = pack(group, flood(player, group, count));
         const auto known = kept_.find(key);
         bool result = false;
         if (known != kept_.end()) {
@@ -392,9 +389,25 @@ private:
         }
     }
 
-    // Marks the player's region; returns its smallest square.
-    int32_t flood(int32_t start) {
-        const uint32_t stamp = ++stamp_;
+    // Marks: squares that are no floor hold kBlocked for good; a flood marks the group's
+    // boxes with its stamp plus one and the player's region with its stamp, so that one
+    // comparison (at least the stamp) tells a square the flood cannot enter.
+    static constexpr uint32_t kBlocked = std::numeric_limits<uint32_t>::max();
+
+    void clearMarks() {
+        marks_.assign(board_.cellCount, 0);
+        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+            if (board_.kind[cell] != Floor) marks_[cell] = kBlocked;
+        }
+        stamp_ = 0;
+    }
+
+    // Marks the player's region among the boxes on `group`; returns its smallest square.
+    int32_t flood(int32_t start, const uint16_t* group, int32_t count) {
+        if (stamp_ >= kBlocked - 4) clearMarks();
+        stamp_ += 2;
+        const uint32_t stamp = stamp_;
+        for (int32_t k = 0; k < count; ++k) marks_[group[k]] = stamp + 1;
         size_t head = 0, tail = 0;
         int32_t smallest = start;
         marks_[start] = stamp;
@@ -403,7 +416,7 @@ private:
             const int32_t cell = queue_[head++];
             for (const int32_t off : board_.offset) {
                 const int32_t next = cell + off;
-                if (marks_[next] == stamp || board_.kind[next] != Floor || boxAt_[next]) continue;
+                if (marks_[next] >= stamp) continue;
                 marks_[next] = stamp;
                 queue_[tail++] = next;
                 smallest = std::min(smallest, next);
@@ -422,9 +435,8 @@ private:
             stack_.pop_back();
             uint16_t group[kMaxBoxes] = {};
             for (int32_t k = 0; k < count; ++k) group[k] = field(packed, k);
-            for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 1;
             const int32_t player = field(packed, maxBoxes_);
-            const uint64_t key = pack(group, flood(player));
+            const uint64_t key = pack(group, flood(player, group, count));
             const uint32_t reach = stamp_;
             bool cut = false, solved = false;
             if (seen_.insert(key).second) {
@@ -434,8 +446,9 @@ private:
                     for (int32_t d = 0; d < 4 && !solved; ++d) {
                         const int32_t off = board_.offset[d];
                         const int32_t dest = box + off;
-                        if (marks_[box - off] != reach || board_.kind[dest] != Floor ||
-                            boxAt_[dest] || board_.dead[dest]) {
+                        // A box or a square that is no floor is marked above the stamp.
+                        if (marks_[box - off] != reach || marks_[dest] > reach ||
+                            board_.dead[dest]) {
                             continue;
                         }
                         uint16_t moved[kMaxBoxes] = {};
@@ -450,7 +463,6 @@ private:
                     }
                 }
             }
-            for (int32_t k = 0; k < count; ++k) boxAt_[group[k]] = 0;
             if (cut || solved) return false;
         }
         return true;
@@ -459,7 +471,6 @@ private:
     const Board& board_;
     const int32_t bits_;      // of one square in a packed group
     const int32_t maxBoxes_;  // boxes a packed group holds besides the player
-    std::vector<uint8_t> boxAt_;
     std::vector<uint32_t> marks_;
     std::vector<int32_t> queue_;
     uint32_t stamp_ = 0;
