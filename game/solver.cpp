@@ -324,7 +324,8 @@ public:
     explicit GroupProbe(const Board& board)
         : board_(board), bits_(board.cellCount <= (1 << 12) ? 12 : 16),
           maxBoxes_(bits_ == 12 ? 4 : 3) {
-        clearMarks();
+        clearMarks(region_);
+        clearMarks(child_);
         queue_.resize(board.cellCount);
     }
 
@@ -349,7 +350,7 @@ public:
         const uint64_t start = pack(group, player);
         const auto met = exact_.find(start);
         if (met != exact_.end()) return met->second != 0;
-        const uint64_t key = pack(group, flood(player, group, count));
+        const uint64_t key = pack(group, flood(region_, player, group, count));
         const auto known = kept_.find(key);
         bool result = false;
         if (known != kept_.end()) {
@@ -393,31 +394,36 @@ private:
     // boxes with its stamp plus one and the player's region with its stamp, so that one
     // comparison (at least the stamp) tells a square the flood cannot enter.
     static constexpr uint32_t kBlocked = std::numeric_limits<uint32_t>::max();
+    struct Marks {
+        std::vector<uint32_t> at;
+        uint32_t stamp = 0;
+    };
 
-    void clearMarks() {
-        marks_.assign(board_.cellCount, 0);
+    void clearMarks(Marks& marks) const {
+        marks.at.assign(board_.cellCount, 0);
         for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] != Floor) marks_[cell] = kBlocked;
+            if (board_.kind[cell] != Floor) marks.at[cell] = kBlocked;
         }
-        stamp_ = 0;
+        marks.stamp = 0;
     }
 
     // Marks the player's region among the boxes on `group`; returns its smallest square.
-    int32_t flood(int32_t start, const uint16_t* group, int32_t count) {
-        if (stamp_ >= kBlocked - 4) clearMarks();
-        stamp_ += 2;
-        const uint32_t stamp = stamp_;
-        for (int32_t k = 0; k < count; ++k) marks_[group[k]] = stamp + 1;
+    int32_t flood(Marks& marks, int32_t start, const uint16_t* group, int32_t count) {
+        if (marks.stamp >= kBlocked - 4) clearMarks(marks);
+        marks.stamp += 2;
+        const uint32_t stamp = marks.stamp;
+        uint32_t* const at = marks.at.data();
+        for (int32_t k = 0; k < count; ++k) at[group[k]] = stamp + 1;
         size_t head = 0, tail = 0;
         int32_t smallest = start;
-        marks_[start] = stamp;
+        at[start] = stamp;
         queue_[tail++] = start;
         while (head < tail) {
             const int32_t cell = queue_[head++];
             for (const int32_t off : board_.offset) {
                 const int32_t next = cell + off;
-                if (marks_[next] >= stamp) continue;
-                marks_[next] = stamp;
+                if (at[next] >= stamp) continue;
+                at[next] = stamp;
                 queue_[tail++] = next;
                 smallest = std::min(smallest, next);
             }
@@ -425,8 +431,52 @@ private:
         return smallest;
     }
 
-    // Depth first over the group's positions; false as soon as all its boxes stand on
-    // targets or the search is cut off, true when every position was seen.
+    // The smallest square of the player's region after the box on `box` went on in direction
+    // `d` to `dest` (region_ marks the region before the push, whose smallest square is
+    // `before`; the group after the push is `moved`). As in the main search, a push that
+    // joins nothing to the region through the square it frees, and cuts nothing off where the
+    // box now stands, leaves the region as it was, less `dest`, with `box`; only other pushes
+    // need a flood, into marks of their own so that region_ stays for the pushes still to come.
+    int32_t regionAfter(int32_t box, int32_t d, int32_t dest, int32_t before,
+                        const uint16_t* moved, int32_t count) {
+        const uint32_t reach = region_.stamp;
+        const uint32_t* const at = region_.at.data();
+        // Free after the push: the square the box left, and every square not marked above
+        // the stamp (boxes and squares that are no floor).
+        const auto free = [&](int32_t cell) { return cell == box || at[cell] <= reach; };
+        const int32_t across = board_.offset[(d + 1) % 4];
+        bool plain = dest != before && at[box - across] >= reach && at[box + across] >= reach;
+        if (plain && at[dest] == reach) {
+            const int32_t s = board_.stride;
+            const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
+            int32_t start = 0;
+            while (start < 8 && free(dest + ring[start])) ++start;
+            int32_t runs = 0;
+            bool inRun = false, counted = false;
+            for (int32_t k = 1; k <= 8 && start < 8; ++k) {
+                const int32_t ringAt = (start + k) % 8;
+                if (!free(dest + ring[ringAt])) {
+                    inRun = false;
+                    continue;
+                }
+                if (!inRun) counted = false;
+                inRun = true;
+                if (ringAt % 2 == 0 && !counted) {
+                    counted = true;
+                    ++runs;
+                }
+            }
+            plain = runs <= 1;
+        }
+        if (!plain) return flood(child_, box, moved, count);
+        return std::min(before, box);
+    }
+
+    // Whether every position of the group met from `start` (a closure of at most
+    // kMaxPositions, the player's region naming a position) was seen with no push that puts
+    // all its boxes on targets: false as soon as such a push or one position too many is met.
+    // The answer depends on that closure only, so positions are recorded when first met, and
+    // one met again is neither stacked nor flooded twice.
     bool search(uint64_t start, int32_t count) {
         seen_.clear();
         stack_.assign(1, start);
@@ -436,34 +486,33 @@ private:
             uint16_t group[kMaxBoxes] = {};
             for (int32_t k = 0; k < count; ++k) group[k] = field(packed, k);
             const int32_t player = field(packed, maxBoxes_);
-            const uint64_t key = pack(group, flood(player, group, count));
-            const uint32_t reach = stamp_;
-            bool cut = false, solved = false;
-            if (seen_.insert(key).second) {
-                cut = seen_.size() > kMaxPositions;
-                for (int32_t k = 0; k < count && !cut && !solved; ++k) {
-                    const int32_t box = group[k];
-                    for (int32_t d = 0; d < 4 && !solved; ++d) {
-                        const int32_t off = board_.offset[d];
-                        const int32_t dest = box + off;
-                        // A box or a square that is no floor is marked above the stamp.
-                        if (marks_[box - off] != reach || marks_[dest] > reach ||
-                            board_.dead[dest]) {
-                            continue;
-                        }
-                        uint16_t moved[kMaxBoxes] = {};
-                        bool allHome = true;
-                        for (int32_t m = 0; m < count; ++m) {
-                            moved[m] = static_cast<uint16_t>(m == k ? dest : group[m]);
-                            allHome = allHome && board_.isTarget[moved[m]];
-                        }
-                        solved = allHome;
-                        sortGroup(moved, count);
-                        stack_.push_back(pack(moved, box));
+            const int32_t smallest = flood(region_, player, group, count);
+            const uint32_t reach = region_.stamp;
+            if (seen_.empty()) seen_.insert(pack(group, smallest));
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t box = group[k];
+                for (int32_t d = 0; d < 4; ++d) {
+                    const int32_t off = board_.offset[d];
+                    const int32_t dest = box + off;
+                    // A box or a square that is no floor is marked above the stamp.
+                    if (region_.at[box - off] != reach || region_.at[dest] > reach ||
+                        board_.dead[dest]) {
+                        continue;
                     }
+                    uint16_t moved[kMaxBoxes] = {};
+                    bool allHome = true;
+                    for (int32_t m = 0; m < count; ++m) {
+                        moved[m] = static_cast<uint16_t>(m == k ? dest : group[m]);
+                        allHome = allHome && board_.isTarget[moved[m]];
+                    }
+                    if (allHome) return false;
+                    sortGroup(moved, count);
+                    const int32_t after = regionAfter(box, d, dest, smallest, moved, count);
+                    if (!seen_.insert(pack(moved, after)).second) continue;
+                    if (seen_.size() > kMaxPositions) return false;
+                    stack_.push_back(pack(moved, box));
                 }
             }
-            if (cut || solved) return false;
         }
         return true;
     }
@@ -471,9 +520,9 @@ private:
     const Board& board_;
     const int32_t bits_;      // of one square in a packed group
     const int32_t maxBoxes_;  // boxes a packed group holds besides the player
-    std::vector<uint32_t> marks_;
+    Marks region_;  // the player's region in the position looked at
+    Marks child_;   // the region after a push that may join or cut it
     std::vector<int32_t> queue_;
-    uint32_t stamp_ = 0;
     std::unordered_set<uint64_t> seen_;
     std::vector<uint64_t> stack_;
     std::unordered_map<uint64_t, uint8_t> kept_;   // by the group and the player's region
