@@ -1412,6 +1412,84 @@ private:
                std::min(blocking, kMaxLanes);
     }
 
+    // Whether the free floor squares beside `center` (those `free` says) are linked through
+    // the ring of eight squares around it: then a box on `center`, or its going, cuts or
+    // joins no area.
+    template <typename Free>
+    bool ringLinked(int32_t center, Free free) const {
+        const int32_t s = board_.stride;
+        const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
+        int32_t start = 0;
+        while (start < 8 && free(center + ring[start])) ++start;
+        int32_t runs = 0;
+        bool inRun = false, counted = false;
+        for (int32_t k = 1; k <= 8 && start < 8; ++k) {
+            const int32_t at = (start + k) % 8;
+            if (!free(center + ring[at])) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun) counted = false;
+            inRun = true;
+            if (at % 2 == 0 && !counted) {
+                counted = true;
+                ++runs;
+            }
+        }
+        return runs <= 1;
+    }
+
+    // featureOf for the position `state` reached by the push of the box on `box` to `dest`
+    // (sinking there or not) from a position with features `parentFeature` (boxAt_ and
+    // filled_ as before the push). The areas follow from the parent's without a flood of the
+    // floor when the square the box leaves and the one it enters each have their free
+    // neighbours linked around them; otherwise, or when the parent's count was capped, they
+    // are counted afresh.
+    uint32_t featureAfterPush(const uint16_t* state, uint32_t parentFeature, int32_t box,
+                              int32_t dest, bool sinks) {
+        if (!featureSpace_) return 0;
+        const uint32_t parentAreas = parentFeature >> kLaneBits & kMaxAreas;
+        if (parentAreas == kMaxAreas) return featureOf(state);
+        const auto floor = [&](int32_t cell) { return board_.kind[cell] == Floor; };
+        int32_t areas = static_cast<int32_t>(parentAreas);
+        // The square the box leaves joins the floor (a box on filled water leaves no floor):
+        // a new area when no free floor is beside it.
+        if (floor(box)) {
+            const auto free = [&](int32_t cell) {
+                return floor(cell) && (cell == box || !boxAt_[cell]);
+            };
+            int32_t sides = 0;
+            for (const int32_t off : board_.offset) sides += free(box + off) ? 1 : 0;
+            if (sides == 0) {
+                ++areas;
+            } else if (!ringLinked(box, free)) {
+                return featureOf(state);
+            }
+        }
+        // The square the box enters leaves it: an area goes when nothing free is beside it.
+        if (!sinks && floor(dest)) {
+            const auto free = [&](int32_t cell) {
+                return floor(cell) && cell != dest && (cell == box || !boxAt_[cell]);
+            };
+            int32_t sides = 0;
+            for (const int32_t off : board_.offset) sides += free(dest + off) ? 1 : 0;
+            if (sides == 0) {
+                --areas;
+            } else if (!ringLinked(dest, free)) {
+                return featureOf(state);
+            }
+        }
+        const uint16_t* boxes = state + 1;
+        uint32_t home = 0, blocking = 0;
+        for (int32_t count = 0; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
+            home += board_.isTarget[boxes[count]];
+            blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
+        }
+        return (home << (kAreaBits + kLaneBits)) |
+               (std::min(static_cast<uint32_t>(areas), kMaxAreas) << kLaneBits) |
+               std::min(blocking, kMaxLanes);
+    }
+
     // Whether a position with features `to` improves on one with `from` in any of them: more
     // boxes home, fewer areas, fewer boxes in lanes.
     static bool improves(uint32_t from, uint32_t to) {
@@ -1428,10 +1506,9 @@ private:
     // improved no feature costs kIdleWeight, so that lines which keep improving the position
     // come first, however long they are. The two orders solve different levels of the classic
     // benchmark; taking turns, they solve more than the first alone. Whichever cell gives the
-    // position first has it expanded; the other skips it.
-    void enqueue(uint32_t node, size_t depth, int32_t bound, uint32_t parentFeature,
-                 uint32_t parentIdle) {
-        const uint32_t feature = featureOf(stateOf(node));
+    // position first has it expanded; the other skips it. `feature` is the position's own.
+    void enqueue(uint32_t node, size_t depth, int32_t bound, uint32_t feature,
+                 uint32_t parentFeature, uint32_t parentIdle) {
         const size_t estimate = weight_ * static_cast<size_t>(bound);
         if (!featureSpace_) {
             open_.push(node, depth + estimate, feature);
@@ -1728,7 +1805,10 @@ SolveOutcome Search::run() {
                     solved = true;
                     break;
                 }
-                enqueue(reached, reachedDepth, reachedBound, feature, idle);
+                const uint32_t reachedFeature =
+                    reached == child ? featureAfterPush(next.data(), feature, box, dest, sinks)
+                                     : featureOf(stateOf(reached));
+                enqueue(reached, reachedDepth, reachedBound, reachedFeature, feature, idle);
             }
         }
         // Goal macros: a box at the mouth of a room filled in order so far goes on to the
@@ -1751,7 +1831,7 @@ SolveOutcome Search::run() {
                 solved = true;
                 break;
             }
-            enqueue(reached, reachedDepth, bound, feature, idle);
+            enqueue(reached, reachedDepth, bound, featureOf(state), feature, idle);
         }
         for (int32_t i = 0; i < count; ++i) boxAt_[current[1 + i]] = 0;
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;
