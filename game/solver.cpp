@@ -1675,7 +1675,8 @@ SolveOutcome Search::run() {
     uint64_t expanded = 0;
     while (true) {
         uint32_t node = 0;
-        if (!open_.pop(node)) {
+        uint32_t cellFeature = 0;
+        if (!open_.pop(node, &cellFeature)) {
             outcome.status = SolveStatus::Unsolvable;
             break;
         }
@@ -1701,7 +1702,8 @@ SolveOutcome Search::run() {
 
         std::copy(stateOf(node), stateOf(node) + words_, current.begin());
         const uint16_t depth = pushes_[node];
-        const uint32_t feature = featureOf(current.data());
+        // The position's features are those of the cell it came from (either order).
+        const uint32_t feature = cellFeature & ~kIdleOrder;
         const uint32_t idle = featureSpace_ ? idle_[node] : 0;
         int32_t count = 0;
         while (count < boxCapacity_ && current[1 + count] != kNoBox) ++count;

@@ -29,6 +29,7 @@ public:
             cellOf_.emplace(feature, index);
             cells_.emplace_back();
             cells_.back().wide = wide;
+            cells_.back().feature = feature;
             bytes_ += kCellBytes;
         } else {
             index = known->second;
@@ -58,8 +59,9 @@ public:
     }
 
     // Takes the next position to expand; false when none is left. Inside a cell, the lowest
-    // estimate comes first, and among equals the newest (the deepest line).
-    bool pop(uint32_t& node) {
+    // estimate comes first, and among equals the newest (the deepest line). `feature`, when
+    // given, receives the cell's feature the position was pushed with.
+    bool pop(uint32_t& node, uint32_t* feature = nullptr) {
         if (size_ == 0) return false;
         while (true) {
             if (turn_ >= cells_.size()) turn_ = 0;
@@ -76,6 +78,7 @@ public:
             }
             --cell.size;
             --size_;
+            if (feature != nullptr) *feature = cell.feature;
             return true;
         }
     }
@@ -106,6 +109,7 @@ private:
         std::vector<uint64_t> heap;   // in a wide cell: the value over the node turned over
         size_t lowest = SIZE_MAX;
         size_t size = 0;
+        uint32_t feature = 0;
         bool wide = false;
     };
     std::vector<Cell> cells_;

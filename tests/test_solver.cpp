@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,6 +268,26 @@ TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
         EXPECT_EQ(order, (std::vector<uint32_t>{3, 4, 6, 7, 5, 2, 1})) << "wide " << wide;
         EXPECT_GT(open.bytesHeld(), 0u);
     }
+}
+
+// The solver takes a position's features from the cell it comes out of instead of working
+// them out again, so every pop must name the cell of the position it gives.
+TEST(SolverFrontier, APopNamesTheCellOfItsPosition) {
+    SolverFrontier open;
+    const uint32_t cells[] = {7, 9, 0x80000009u, 2};
+    std::vector<std::pair<uint32_t, uint32_t>> pushed;
+    for (uint32_t node = 1; node <= 12; ++node) {
+        const uint32_t cell = cells[node % 4];
+        open.push(node, (node * 5) % 7, cell, (cell & 0x80000000u) != 0);
+        pushed.emplace_back(node, cell);
+    }
+    uint32_t node = 0, cell = 0;
+    size_t popped = 0;
+    while (open.pop(node, &cell)) {
+        ++popped;
+        EXPECT_EQ(cell, cells[node % 4]) << "node " << node;
+    }
+    EXPECT_EQ(popped, pushed.size());
 }
 
 // Levels of the classic benchmark kept beside the project that a search ordered by the
