@@ -552,8 +552,7 @@ public:
         tunnels_ = corrals_ && macros;
         featureSpace_ = !limits.reference && limits.featureCells;
         if (featureSpace_) {
-            featureBox_.assign(board_.cellCount, 0);
-            featureMark_.assign(board_.cellCount, 0);
+            clearFeatureMarks();
         }
         if (corrals_) {
             regionMark_.assign(board_.cellCount, 0);
@@ -1381,33 +1380,33 @@ private:
         uint32_t home = 0;
         int32_t count = 0;
         uint32_t blocking = 0;
+        if (featureStamp_ >= kFeatureBlocked - 4) clearFeatureMarks();
+        featureStamp_ += 2;
+        const uint32_t stamp = featureStamp_;
+        uint32_t* const mark = featureMark_.data();
         for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
             home += board_.isTarget[boxes[count]];
             blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
-            featureBox_[boxes[count]] = 1;
+            // A box on filled water stands where the floor is blocked for good already.
+            if (board_.kind[boxes[count]] == Floor) mark[boxes[count]] = stamp + 1;
         }
-        const uint32_t stamp = ++featureStamp_;
         uint32_t areas = 0;
         for (const int32_t start : board_.floorCells) {
-            if (featureMark_[start] == stamp || featureBox_[start]) continue;
+            if (mark[start] >= stamp) continue;
             ++areas;
             size_t head = 0, tail = 0;
-            featureMark_[start] = stamp;
+            mark[start] = stamp;
             queue_[tail++] = start;
             while (head < tail) {
                 const int32_t cell = queue_[head++];
                 for (const int32_t off : board_.offset) {
                     const int32_t next = cell + off;
-                    if (featureMark_[next] == stamp || board_.kind[next] != Floor ||
-                        featureBox_[next]) {
-                        continue;
-                    }
-                    featureMark_[next] = stamp;
+                    if (mark[next] >= stamp) continue;
+                    mark[next] = stamp;
                     queue_[tail++] = next;
                 }
             }
         }
-        for (int32_t i = 0; i < count; ++i) featureBox_[boxes[i]] = 0;
         return (home << (kAreaBits + kLaneBits)) | (std::min(areas, kMaxAreas) << kLaneBits) |
                std::min(blocking, kMaxLanes);
     }
@@ -1609,9 +1608,19 @@ private:
     // whether it was expanded (it waits in two cells, and only the first visit counts).
     std::vector<uint16_t> idle_;
     std::vector<uint8_t> expanded_;
-    std::vector<uint8_t> featureBox_;
+    // For featureOf: squares that are no floor hold kFeatureBlocked for good; a count marks
+    // the boxes with its stamp plus one and the floor it reaches with its stamp, so that one
+    // comparison (at least the stamp) tells a square no area takes in.
+    static constexpr uint32_t kFeatureBlocked = std::numeric_limits<uint32_t>::max();
     std::vector<uint32_t> featureMark_;
     uint32_t featureStamp_ = 0;
+    void clearFeatureMarks() {
+        featureMark_.assign(board_.cellCount, 0);
+        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+            if (board_.kind[cell] != Floor) featureMark_[cell] = kFeatureBlocked;
+        }
+        featureStamp_ = 0;
+    }
 };
 
 SolveOutcome Search::run() {
