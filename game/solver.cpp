@@ -323,7 +323,8 @@ public:
 
     explicit GroupProbe(const Board& board)
         : board_(board), bits_(board.cellCount <= (1 << 12) ? 12 : 16),
-          maxBoxes_(bits_ == 12 ? 4 : 3) {
+          maxBoxes_(bits_ == 12 ? 4 : 3),
+          words_((static_cast<size_t>(board.cellCount) + 63) / 64) {
         clearMarks(region_);
         clearMarks(child_);
         queue_.resize(board.cellCount);
@@ -367,7 +368,9 @@ public:
 
     size_t bytesHeld() const {
         return (kept_.size() + exact_.size()) * 32 +
-               (kept_.bucket_count() + exact_.bucket_count()) * 8;
+               (kept_.bucket_count() + exact_.bucket_count()) * 8 +
+               (stackRegions_.capacity() + current_.capacity()) * sizeof(uint64_t) +
+               stackSmallest_.capacity() * sizeof(int32_t);
     }
 
 private:
@@ -428,25 +431,59 @@ private:
                 smallest = std::min(smallest, next);
             }
         }
+        floodSize_ = tail;
         return smallest;
     }
 
+    // Positions waiting in the search keep their player's region as one bit a square.
+    bool inRegion(const uint64_t* region, int32_t cell) const {
+        return (region[cell >> 6] >> (cell & 63) & 1u) != 0;
+    }
+
+    // Stacks the position `packed` with its region's smallest square; its region is the one
+    // the last flood marked, or for `plain` the region `from` with `box` joining it and
+    // `dest` leaving it.
+    void stackPosition(uint64_t packed, int32_t smallest, bool plain, const uint64_t* from,
+                       int32_t box, int32_t dest) {
+        stack_.push_back(packed);
+        stackSmallest_.push_back(smallest);
+        const size_t at = stackRegions_.size();
+        if (plain) {
+            stackRegions_.insert(stackRegions_.end(), from, from + words_);
+            uint64_t* region = &stackRegions_[at];
+            region[box >> 6] |= uint64_t{1} << (box & 63);
+            region[dest >> 6] &= ~(uint64_t{1} << (dest & 63));
+            return;
+        }
+        stackRegions_.resize(at + words_, 0);
+        uint64_t* region = &stackRegions_[at];
+        for (size_t k = 0; k < floodSize_; ++k) {
+            const int32_t cell = queue_[k];
+            region[cell >> 6] |= uint64_t{1} << (cell & 63);
+        }
+    }
+
     // The smallest square of the player's region after the box on `box` went on in direction
-    // `d` to `dest` (region_ marks the region before the push, whose smallest square is
-    // `before`; the group after the push is `moved`). As in the main search, a push that
-    // joins nothing to the region through the square it frees, and cuts nothing off where the
-    // box now stands, leaves the region as it was, less `dest`, with `box`; only other pushes
-    // need a flood, into marks of their own so that region_ stays for the pushes still to come.
+    // `d` to `dest` (`region` is the region before the push, whose smallest square is
+    // `before`; `isBox` tells the group's squares before the push, `moved` the group after
+    // it). As in the main search, a push that joins nothing to the region through the square
+    // it frees, and cuts nothing off where the box now stands, leaves the region as it was,
+    // less `dest`, with `box` (`plain` set); only other pushes need a flood.
+    template <typename IsBox>
     int32_t regionAfter(int32_t box, int32_t d, int32_t dest, int32_t before,
-                        const uint16_t* moved, int32_t count) {
-        const uint32_t reach = region_.stamp;
-        const uint32_t* const at = region_.at.data();
-        // Free after the push: the square the box left, and every square not marked above
-        // the stamp (boxes and squares that are no floor).
-        const auto free = [&](int32_t cell) { return cell == box || at[cell] <= reach; };
+                        const uint64_t* region, IsBox isBox, const uint16_t* moved,
+                        int32_t count, bool& plain) {
+        const auto blocked = [&](int32_t cell) {
+            return board_.kind[cell] != Floor || isBox(cell);
+        };
+        // Free after the push: the square the box left, and floor with no box of the group.
+        const auto free = [&](int32_t cell) { return cell == box || !blocked(cell); };
         const int32_t across = board_.offset[(d + 1) % 4];
-        bool plain = dest != before && at[box - across] >= reach && at[box + across] >= reach;
-        if (plain && at[dest] == reach) {
+        plain = dest != before;
+        for (const int32_t side : {box - across, box + across}) {
+            plain = plain && (inRegion(region, side) || blocked(side));
+        }
+        if (plain && inRegion(region, dest)) {
             const int32_t s = board_.stride;
             const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
             int32_t start = 0;
@@ -476,27 +513,46 @@ private:
     // kMaxPositions, the player's region naming a position) was seen with no push that puts
     // all its boxes on targets: false as soon as such a push or one position too many is met.
     // The answer depends on that closure only, so positions are recorded when first met, and
-    // one met again is neither stacked nor flooded twice.
+    // one met again is neither stacked nor flooded twice. A stacked position keeps its region,
+    // which a plain push hands on from the position before, so that only pushes that may
+    // join or cut a region flood.
     bool search(uint64_t start, int32_t count) {
         seen_.clear();
-        stack_.assign(1, start);
+        stack_.clear();
+        stackSmallest_.clear();
+        stackRegions_.clear();
+        {
+            uint16_t group[kMaxBoxes] = {};
+            for (int32_t k = 0; k < count; ++k) group[k] = field(start, k);
+            const int32_t smallest = flood(region_, field(start, maxBoxes_), group, count);
+            seen_.insert(pack(group, smallest));
+            stackPosition(start, smallest, false, nullptr, 0, 0);
+        }
+        current_.resize(words_);
         while (!stack_.empty()) {
             const uint64_t packed = stack_.back();
+            const int32_t smallest = stackSmallest_.back();
             stack_.pop_back();
+            stackSmallest_.pop_back();
+            std::copy(stackRegions_.end() - static_cast<std::ptrdiff_t>(words_),
+                      stackRegions_.end(), current_.begin());
+            stackRegions_.resize(stackRegions_.size() - words_);
+            const uint64_t* region = current_.data();
             uint16_t group[kMaxBoxes] = {};
             for (int32_t k = 0; k < count; ++k) group[k] = field(packed, k);
-            const int32_t player = field(packed, maxBoxes_);
-            const int32_t smallest = flood(region_, player, group, count);
-            const uint32_t reach = region_.stamp;
-            if (seen_.empty()) seen_.insert(pack(group, smallest));
+            const auto isBox = [&](int32_t cell) {
+                for (int32_t k = 0; k < count; ++k) {
+                    if (group[k] == cell) return true;
+                }
+                return false;
+            };
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t box = group[k];
                 for (int32_t d = 0; d < 4; ++d) {
                     const int32_t off = board_.offset[d];
                     const int32_t dest = box + off;
-                    // A box or a square that is no floor is marked above the stamp.
-                    if (region_.at[box - off] != reach || region_.at[dest] > reach ||
-                        board_.dead[dest]) {
+                    if (!inRegion(region, box - off) || board_.kind[dest] != Floor ||
+                        isBox(dest) || board_.dead[dest]) {
                         continue;
                     }
                     uint16_t moved[kMaxBoxes] = {};
@@ -507,10 +563,12 @@ private:
                     }
                     if (allHome) return false;
                     sortGroup(moved, count);
-                    const int32_t after = regionAfter(box, d, dest, smallest, moved, count);
+                    bool plain = false;
+                    const int32_t after =
+                        regionAfter(box, d, dest, smallest, region, isBox, moved, count, plain);
                     if (!seen_.insert(pack(moved, after)).second) continue;
                     if (seen_.size() > kMaxPositions) return false;
-                    stack_.push_back(pack(moved, box));
+                    stackPosition(pack(moved, box), after, plain, region, box, dest);
                 }
             }
         }
@@ -520,11 +578,17 @@ private:
     const Board& board_;
     const int32_t bits_;      // of one square in a packed group
     const int32_t maxBoxes_;  // boxes a packed group holds besides the player
-    Marks region_;  // the player's region in the position looked at
+    const size_t words_;      // of a region kept as one bit a square
+    Marks region_;  // the player's region for lost()'s key and the start of a search
     Marks child_;   // the region after a push that may join or cut it
     std::vector<int32_t> queue_;
+    size_t floodSize_ = 0;  // squares of the last flood, first in queue_
     std::unordered_set<uint64_t> seen_;
+    // The positions waiting in a search: packed, the smallest square of their region, and
+    // their region (words_ each); current_ holds the region of the position looked at.
     std::vector<uint64_t> stack_;
+    std::vector<int32_t> stackSmallest_;
+    std::vector<uint64_t> stackRegions_, current_;
     std::unordered_map<uint64_t, uint8_t> kept_;   // by the group and the player's region
     std::unordered_map<uint64_t, uint8_t> exact_;  // by the group and the player's square
 };
