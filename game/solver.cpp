@@ -787,6 +787,7 @@ private:
             }
             plain = runs <= 1;
         }
+        regionFlooded_ = !plain;
         if (!plain) return flood(box, probe_, ++probeStamp_);
         return std::min(before, box);
     }
@@ -1506,10 +1507,12 @@ private:
     // (sinking there or not) from a position with features `parentFeature` (boxAt_ and
     // filled_ as before the push). The areas follow from the parent's without a flood of the
     // floor when the square the box leaves and the one it enters each have their free
-    // neighbours linked around them; otherwise, or when the parent's count was capped, they
-    // are counted afresh.
+    // neighbours linked around them, or in the player's region where the caller saw that
+    // (`joinsNothing`: the free squares beside `box` before the push; `cutsNothing`: those
+    // beside `dest` after it); otherwise, or when the parent's count was capped, they are
+    // counted afresh.
     uint32_t featureAfterPush(const uint16_t* state, uint32_t parentFeature, int32_t box,
-                              int32_t dest, bool sinks) {
+                              int32_t dest, bool sinks, bool joinsNothing, bool cutsNothing) {
         if (!featureSpace_) return 0;
         const uint32_t parentAreas = parentFeature >> kLaneBits & kMaxAreas;
         if (parentAreas == kMaxAreas) return featureOf(state);
@@ -1517,7 +1520,7 @@ private:
         int32_t areas = static_cast<int32_t>(parentAreas);
         // The square the box leaves joins the floor (a box on filled water leaves no floor):
         // a new area when no free floor is beside it.
-        if (floor(box)) {
+        if (floor(box) && !joinsNothing) {
             const auto free = [&](int32_t cell) {
                 return floor(cell) && (cell == box || !boxAt_[cell]);
             };
@@ -1530,7 +1533,7 @@ private:
             }
         }
         // The square the box enters leaves it: an area goes when nothing free is beside it.
-        if (!sinks && floor(dest)) {
+        if (!sinks && floor(dest) && !cutsNothing) {
             const auto free = [&](int32_t cell) {
                 return floor(cell) && cell != dest && (cell == box || !boxAt_[cell]);
             };
@@ -1636,6 +1639,7 @@ private:
     std::vector<uint32_t> reach_, probe_;
     uint32_t reachStamp_ = 0, probeStamp_ = 0;
     int32_t floodSize_ = 0;  // squares the last flood marked
+    bool regionFlooded_ = false;  // regionAfterPush flooded probe_ for the region it gave
     std::vector<int32_t> queue_;
     std::vector<int32_t> frozen_;
     std::vector<int32_t> cost_;      // targets by the matcher's columns
@@ -1817,6 +1821,7 @@ SolveOutcome Search::run() {
                 bool keep = sinks || !freezeDeadlock(dest, spare);
                 int32_t nextCount = 0;
                 int32_t groupSize = 0;
+                bool joinsNothing = false, cutsNothing = false;
                 if (keep && groupProbe_) groupSize = gatherGroup(dest);
                 if (keep) {
                     // Boxes of the next state, kept sorted.
@@ -1842,6 +1847,32 @@ SolveOutcome Search::run() {
                     next[0] = static_cast<uint16_t>(
                         sinks ? flood(box, probe_, ++probeStamp_)
                               : regionAfterPush(box, d, current[0]));
+                    // Without water the player walks on the floor the areas are counted on,
+                    // so squares in one region of the player lie in one area: the push joins
+                    // no areas when the free squares that were beside the box all lay in the
+                    // player's region, and cuts none when those beside it now all lie in the
+                    // region after the push.
+                    if (featureSpace_ && board_.waterCount == 0) {
+                        const bool flooded = regionFlooded_;
+                        const auto inRegionAfter = [&](int32_t cell) {
+                            return flooded ? probe_[cell] == probeStamp_
+                                           : cell == box ||
+                                                 (cell != dest && reach_[cell] == reachStamp_);
+                        };
+                        joinsNothing = cutsNothing = true;
+                        for (const int32_t off : board_.offset) {
+                            const int32_t side = box + off;
+                            if (board_.kind[side] == Floor && (side == dest || !boxAt_[side]) &&
+                                reach_[side] != reachStamp_) {
+                                joinsNothing = false;
+                            }
+                            const int32_t near = dest + off;
+                            if (board_.kind[near] == Floor && !boxAt_[near] &&
+                                !inRegionAfter(near)) {
+                                cutsNothing = false;
+                            }
+                        }
+                    }
                 }
                 boxAt_[box] = 1;
                 if (sinks) {
@@ -1881,7 +1912,8 @@ SolveOutcome Search::run() {
                     break;
                 }
                 const uint32_t reachedFeature =
-                    reached == child ? featureAfterPush(next.data(), feature, box, dest, sinks)
+                    reached == child ? featureAfterPush(next.data(), feature, box, dest, sinks,
+                                                        joinsNothing, cutsNothing)
                                      : featureOf(stateOf(reached));
                 enqueue(reached, reachedDepth, reachedBound, reachedFeature, feature, idle);
             }
