@@ -75,6 +75,34 @@ struct Board {
     }
 };
 
+// Whether the free squares beside `center` (those `free` says, on a grid `stride` wide) are
+// linked through the ring of eight squares around it: then a box on `center`, or its going,
+// cuts or joins no area of free floor.
+template <typename Free>
+bool ringLinked(int32_t stride, int32_t center, Free free) {
+    const int32_t s = stride;
+    const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
+    // Runs of free squares around the ring that hold a side neighbour of `center`.
+    int32_t start = 0;
+    while (start < 8 && free(center + ring[start])) ++start;
+    int32_t runs = 0;
+    bool inRun = false, counted = false;
+    for (int32_t k = 1; k <= 8 && start < 8; ++k) {
+        const int32_t at = (start + k) % 8;
+        if (!free(center + ring[at])) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) counted = false;
+        inRun = true;
+        if (at % 2 == 0 && !counted) {
+            counted = true;
+            ++runs;
+        }
+    }
+    return runs <= 1;
+}
+
 Board buildBoard(const GameMap& map) {
     Board board;
     board.stride = map.width + 2;
@@ -483,28 +511,7 @@ private:
         for (const int32_t side : {box - across, box + across}) {
             plain = plain && (inRegion(region, side) || blocked(side));
         }
-        if (plain && inRegion(region, dest)) {
-            const int32_t s = board_.stride;
-            const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
-            int32_t start = 0;
-            while (start < 8 && free(dest + ring[start])) ++start;
-            int32_t runs = 0;
-            bool inRun = false, counted = false;
-            for (int32_t k = 1; k <= 8 && start < 8; ++k) {
-                const int32_t ringAt = (start + k) % 8;
-                if (!free(dest + ring[ringAt])) {
-                    inRun = false;
-                    continue;
-                }
-                if (!inRun) counted = false;
-                inRun = true;
-                if (ringAt % 2 == 0 && !counted) {
-                    counted = true;
-                    ++runs;
-                }
-            }
-            plain = runs <= 1;
-        }
+        if (plain && inRegion(region, dest)) plain = ringLinked(board_.stride, dest, free);
         if (!plain) return flood(child_, box, moved, count);
         return std::min(before, box);
     }
@@ -765,27 +772,7 @@ private:
             plain = plain && (reach_[side] == reachStamp_ || !walkable(side));
         }
         if (plain && regionWas) {
-            const int32_t s = board_.stride;
-            const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
-            // Runs of free squares around the ring that hold a side neighbour of `dest`.
-            int32_t start = 0;
-            while (start < 8 && walkable(dest + ring[start])) ++start;
-            int32_t runs = 0;
-            bool inRun = false, counted = false;
-            for (int32_t k = 1; k <= 8 && start < 8; ++k) {
-                const int32_t at = (start + k) % 8;
-                if (!walkable(dest + ring[at])) {
-                    inRun = false;
-                    continue;
-                }
-                if (!inRun) counted = false;
-                inRun = true;
-                if (at % 2 == 0 && !counted) {
-                    counted = true;
-                    ++runs;
-                }
-            }
-            plain = runs <= 1;
+            plain = ringLinked(board_.stride, dest, [&](int32_t cell) { return walkable(cell); });
         }
         regionFlooded_ = !plain;
         if (!plain) return flood(box, probe_, ++probeStamp_);
@@ -1476,32 +1463,6 @@ private:
                std::min(blocking, kMaxLanes);
     }
 
-    // Whether the free floor squares beside `center` (those `free` says) are linked through
-    // the ring of eight squares around it: then a box on `center`, or its going, cuts or
-    // joins no area.
-    template <typename Free>
-    bool ringLinked(int32_t center, Free free) const {
-        const int32_t s = board_.stride;
-        const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
-        int32_t start = 0;
-        while (start < 8 && free(center + ring[start])) ++start;
-        int32_t runs = 0;
-        bool inRun = false, counted = false;
-        for (int32_t k = 1; k <= 8 && start < 8; ++k) {
-            const int32_t at = (start + k) % 8;
-            if (!free(center + ring[at])) {
-                inRun = false;
-                continue;
-            }
-            if (!inRun) counted = false;
-            inRun = true;
-            if (at % 2 == 0 && !counted) {
-                counted = true;
-                ++runs;
-            }
-        }
-        return runs <= 1;
-    }
 
     // featureOf for the position `state` reached by the push of the box on `box` to `dest`
     // (sinking there or not) from a position with features `parentFeature` (boxAt_ and
@@ -1528,7 +1489,7 @@ private:
             for (const int32_t off : board_.offset) sides += free(box + off) ? 1 : 0;
             if (sides == 0) {
                 ++areas;
-            } else if (!ringLinked(box, free)) {
+            } else if (!ringLinked(board_.stride, box, free)) {
                 return featureOf(state);
             }
         }
@@ -1541,7 +1502,7 @@ private:
             for (const int32_t off : board_.offset) sides += free(dest + off) ? 1 : 0;
             if (sides == 0) {
                 --areas;
-            } else if (!ringLinked(dest, free)) {
+            } else if (!ringLinked(board_.stride, dest, free)) {
                 return featureOf(state);
             }
         }
