@@ -676,15 +676,30 @@ private:
         return slot;
     }
 
+    // Doubles the hash table, which is kept at most half full.
     void growTable() {
-        std::vector<uint32_t> old = std::move(table_);
-        table_.assign(old.size() * 2, 0);
+        // The old table is let go first: the entries are made again from the stored positions.
+        // They go in by node, which reads the pool in order, and the slots of each batch are
+        // fetched ahead of the writes. The table only answers whether a position is stored, so
+        // where an entry lands changes nothing in the search.
+        const size_t size = table_.size() * 2;
+        std::vector<uint32_t>().swap(table_);
+        table_.assign(size, 0);
         tableMask_ = table_.size() - 1;
-        for (const uint32_t entry : old) {
-            if (entry == 0) continue;
-            size_t slot = hashWords(stateOf(entry - 1)) & tableMask_;
-            while (table_[slot] != 0) slot = (slot + 1) & tableMask_;
-            table_[slot] = entry;
+        const uint32_t count = static_cast<uint32_t>(parent_.size());
+        constexpr uint32_t kBatch = 32;
+        std::array<size_t, kBatch> slots{};
+        for (uint32_t first = 0; first < count; first += kBatch) {
+            const uint32_t last = std::min(count, first + kBatch);
+            for (uint32_t node = first; node < last; ++node) {
+                slots[node - first] = hashWords(stateOf(node)) & tableMask_;
+                __builtin_prefetch(&table_[slots[node - first]], 1);
+            }
+            for (uint32_t node = first; node < last; ++node) {
+                size_t slot = slots[node - first];
+                while (table_[slot] != 0) slot = (slot + 1) & tableMask_;
+                table_[slot] = node + 1;
+            }
         }
     }
 
