@@ -103,6 +103,30 @@ bool ringLinked(int32_t stride, int32_t center, Free free) {
     return runs <= 1;
 }
 
+// Marks for floods that stop at walls and boxes with one comparison. Squares that are no floor
+// hold kBlocked for good; each flood takes a new stamp, marks the boxes it must not enter with
+// the stamp plus one and the floor it reaches with the stamp, so that a square is closed to it
+// when its mark is at least the stamp.
+struct FloorMarks {
+    static constexpr uint32_t kBlocked = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> at;
+    uint32_t stamp = 0;
+
+    void reset(const std::vector<uint8_t>& kind) {
+        at.assign(kind.size(), 0);
+        for (size_t cell = 0; cell < kind.size(); ++cell) {
+            if (kind[cell] != Floor) at[cell] = kBlocked;
+        }
+        stamp = 0;
+    }
+    // The stamp of the next flood; the marks start afresh before the stamps run out.
+    uint32_t next(const std::vector<uint8_t>& kind) {
+        if (stamp >= kBlocked - 4) reset(kind);
+        stamp += 2;
+        return stamp;
+    }
+};
+
 Board buildBoard(const GameMap& map) {
     Board board;
     board.stride = map.width + 2;
@@ -353,8 +377,8 @@ public:
         : board_(board), bits_(board.cellCount <= (1 << 12) ? 12 : 16),
           maxBoxes_(bits_ == 12 ? 4 : 3),
           words_((static_cast<size_t>(board.cellCount) + 63) / 64) {
-        clearMarks(region_);
-        clearMarks(child_);
+        region_.reset(board_.kind);
+        child_.reset(board_.kind);
         queue_.resize(board.cellCount);
     }
 
@@ -421,28 +445,9 @@ private:
         }
     }
 
-    // Marks: squares that are no floor hold kBlocked for good; a flood marks the group's
-    // boxes with its stamp plus one and the player's region with its stamp, so that one
-    // comparison (at least the stamp) tells a square the flood cannot enter.
-    static constexpr uint32_t kBlocked = std::numeric_limits<uint32_t>::max();
-    struct Marks {
-        std::vector<uint32_t> at;
-        uint32_t stamp = 0;
-    };
-
-    void clearMarks(Marks& marks) const {
-        marks.at.assign(board_.cellCount, 0);
-        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] != Floor) marks.at[cell] = kBlocked;
-        }
-        marks.stamp = 0;
-    }
-
     // Marks the player's region among the boxes on `group`; returns its smallest square.
-    int32_t flood(Marks& marks, int32_t start, const uint16_t* group, int32_t count) {
-        if (marks.stamp >= kBlocked - 4) clearMarks(marks);
-        marks.stamp += 2;
-        const uint32_t stamp = marks.stamp;
+    int32_t flood(FloorMarks& marks, int32_t start, const uint16_t* group, int32_t count) {
+        const uint32_t stamp = marks.next(board_.kind);
         uint32_t* const at = marks.at.data();
         for (int32_t k = 0; k < count; ++k) at[group[k]] = stamp + 1;
         size_t head = 0, tail = 0;
@@ -586,8 +591,8 @@ private:
     const int32_t bits_;      // of one square in a packed group
     const int32_t maxBoxes_;  // boxes a packed group holds besides the player
     const size_t words_;      // of a region kept as one bit a square
-    Marks region_;  // the player's region for lost()'s key and the start of a search
-    Marks child_;   // the region after a push that may join or cut it
+    FloorMarks region_;  // the player's region for lost()'s key and the start of a search
+    FloorMarks child_;   // the region after a push that may join or cut it
     std::vector<int32_t> queue_;
     size_t floodSize_ = 0;  // squares of the last flood, first in queue_
     std::unordered_set<uint64_t> seen_;
@@ -623,7 +628,7 @@ public:
         tunnels_ = corrals_ && macros;
         featureSpace_ = !limits.reference && limits.featureCells;
         if (featureSpace_) {
-            clearFeatureMarks();
+            featureMarks_.reset(board_.kind);
         }
         if (corrals_) {
             regionMark_.assign(board_.cellCount, 0);
@@ -1447,10 +1452,8 @@ private:
         uint32_t home = 0;
         int32_t count = 0;
         uint32_t blocking = 0;
-        if (featureStamp_ >= kFeatureBlocked - 4) clearFeatureMarks();
-        featureStamp_ += 2;
-        const uint32_t stamp = featureStamp_;
-        uint32_t* const mark = featureMark_.data();
+        const uint32_t stamp = featureMarks_.next(board_.kind);
+        uint32_t* const mark = featureMarks_.at.data();
         for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
             home += board_.isTarget[boxes[count]];
             blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
@@ -1474,10 +1477,14 @@ private:
                 }
             }
         }
+        return packFeatures(home, areas, blocking);
+    }
+
+    // The features in one number, each count capped to its bits.
+    static uint32_t packFeatures(uint32_t home, uint32_t areas, uint32_t blocking) {
         return (home << (kAreaBits + kLaneBits)) | (std::min(areas, kMaxAreas) << kLaneBits) |
                std::min(blocking, kMaxLanes);
     }
-
 
     // featureOf for the position `state` reached by the push of the box on `box` to `dest`
     // (sinking there or not) from a position with features `parentFeature` (boxAt_ and
@@ -1527,9 +1534,7 @@ private:
             home += board_.isTarget[boxes[count]];
             blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
         }
-        return (home << (kAreaBits + kLaneBits)) |
-               (std::min(static_cast<uint32_t>(areas), kMaxAreas) << kLaneBits) |
-               std::min(blocking, kMaxLanes);
+        return packFeatures(home, static_cast<uint32_t>(areas), blocking);
     }
 
     // Whether a position with features `to` improves on one with `from` in any of them: more
@@ -1652,19 +1657,7 @@ private:
     // whether it was expanded (it waits in two cells, and only the first visit counts).
     std::vector<uint16_t> idle_;
     std::vector<uint8_t> expanded_;
-    // For featureOf: squares that are no floor hold kFeatureBlocked for good; a count marks
-    // the boxes with its stamp plus one and the floor it reaches with its stamp, so that one
-    // comparison (at least the stamp) tells a square no area takes in.
-    static constexpr uint32_t kFeatureBlocked = std::numeric_limits<uint32_t>::max();
-    std::vector<uint32_t> featureMark_;
-    uint32_t featureStamp_ = 0;
-    void clearFeatureMarks() {
-        featureMark_.assign(board_.cellCount, 0);
-        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] != Floor) featureMark_[cell] = kFeatureBlocked;
-        }
-        featureStamp_ = 0;
-    }
+    FloorMarks featureMarks_;  // for featureOf's count of areas, boxes closed to it
 };
 
 SolveOutcome Search::run() {
