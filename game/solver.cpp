@@ -363,8 +363,8 @@ private:
 // Deadlocks among a few boxes, learned by small searches. On a dry board where every box must
 // end on a target, a position is lost when some of its boxes alone (the others taken off the
 // board, which only frees squares for the player and for them) can no longer all reach
-// targets. The pushed box and the boxes touching it are such a group; a search over the group
-// alone, cut off after a few hundred positions, decides it. Only an exhausted search calls
+// targets. The pushed box alone, and with the boxes touching it, are such groups; a search over
+// the group alone, cut off after a few hundred positions, decides it. Only an exhausted search calls
 // the group lost, and each answer is kept for the same group with the player in the same
 // region, and again with the player on the same square, which is found without a flood.
 class GroupProbe {
@@ -385,7 +385,7 @@ public:
     // Most boxes a group may hold on this board: four when a square fits in 12 bits.
     int32_t maxBoxes() const { return maxBoxes_; }
 
-    // True when the boxes on `cells` (count of them, 2..maxBoxes()) with the player on
+    // True when the boxes on `cells` (count of them, 1..maxBoxes()) with the player on
     // `player` can never all stand on targets.
     bool lost(const int32_t* cells, int32_t count, int32_t player) {
         uint16_t group[kMaxBoxes] = {};
@@ -1856,9 +1856,12 @@ SolveOutcome Search::run() {
                 if (found) continue;
                 const uint32_t move = static_cast<uint32_t>(box) * 4 + d;
                 // Smaller groups first: their searches are shorter, and a lost part makes the
-                // whole group lost even where the whole group's search would be cut off.
+                // whole group lost even where the whole group's search would be cut off. The
+                // pushed box alone comes first: the push distances do not know which of its
+                // sides the player can get to, and a box pushed through a door the player
+                // cannot get round is often lost though it has a way home.
                 bool groupLost = false;
-                for (int32_t size = 2; size <= groupSize && !groupLost; ++size) {
+                for (int32_t size = 1; size <= groupSize && !groupLost; ++size) {
                     groupLost = groupProbe_->lost(group_.data(), size, box);
                 }
                 if (groupLost) {

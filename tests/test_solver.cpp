@@ -245,6 +245,27 @@ TEST(Solver, BoxesAlreadyOnTargetsBesideAPushedBoxAreNotLost) {
     }
 }
 
+// A box in a room with one door, the target beyond it: the push distances see the box go
+// out through the door, but the player, shut in behind it, can only push it on into the row
+// by the top wall. The box alone with the player shows every push from the start lost, so the
+// start is the only position expanded. With a second door the player gets round the box, and
+// the same box goes home.
+TEST(Solver, ABoxThePlayerCannotGetRoundIsLostAtItsPush) {
+    const GameMap oneDoor = classicBoard(
+        "##########\n#        #\n#.       #\n#### #####\n#        #\n#  $     #\n#   @    #\n"
+        "##########\n");
+    const SolveOutcome lost = solveLevel(oneDoor);
+    EXPECT_EQ(lost.status, SolveStatus::Unsolvable);
+    EXPECT_EQ(lost.statesExpanded, 1u);
+
+    const GameMap twoDoors = classicBoard(
+        "##########\n#        #\n#.       #\n#### ### #\n#        #\n#  $     #\n#   @    #\n"
+        "##########\n");
+    const SolveOutcome solved = solveLevel(twoDoors);
+    ASSERT_EQ(solved.status, SolveStatus::Solved);
+    EXPECT_TRUE(playsToWin(twoDoors, solved.solution)) << solved.solution;
+}
+
 // Buckets and the heap of a wide cell give the same order: lowest value first, the newest
 // among equals.
 TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
