@@ -363,10 +363,11 @@ private:
 // Deadlocks among a few boxes, learned by small searches. On a dry board where every box must
 // end on a target, a position is lost when some of its boxes alone (the others taken off the
 // board, which only frees squares for the player and for them) can no longer all reach
-// targets. The pushed box alone, and with the boxes touching it, are such groups; a search over
-// the group alone, cut off after a few hundred positions, decides it. Only an exhausted search calls
-// the group lost, and each answer is kept for the same group with the player in the same
-// region, and again with the player on the same square, which is found without a flood.
+// targets. The pushed box alone, and with the boxes touching it, are such groups; a search
+// over the group alone, cut off after a few hundred positions, decides it. Only an exhausted
+// search calls the group lost, and each answer is kept for the same group with the player in
+// the same region, and again with the player on the same square, which is found without a
+// flood.
 class GroupProbe {
 public:
     static constexpr int32_t kMaxBoxes = 4;
