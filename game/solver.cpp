@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -650,7 +651,7 @@ public:
     // tunnel: the search then left positions unvisited.
     bool cutPositions() const {
         return tunnelsUsed_ ||
-               std::find(roomInOrder_.begin(), roomInOrder_.end(), 1) != roomInOrder_.end();
+               std::find(roomByMacro_.begin(), roomByMacro_.end(), 1) != roomByMacro_.end();
     }
 
 private:
@@ -1007,14 +1008,23 @@ private:
     // a box pushed to the far end of a room after its mouth is full cannot get there. The
     // order is found backwards, from the full room: a box that can be pulled out of it (the
     // other boxes of the room standing still) is the last to go in, and so on. In the search,
-    // a box pushed to the mouth of a room whose targets are filled in that order so far goes
-    // on at once to the next target of the order (a goal macro). The macro gives up other ways
-    // of filling the room, so a search that used it and ran out of positions proves nothing
-    // (solveLevel then searches again without it).
+    // a box pushed to the mouth of a room goes on at once to a target of the room (a goal
+    // macro), and boxes enter the room no other way. The target is the first in that order
+    // among those the box can get to whose filling leaves the rest of the room still to be
+    // filled: the same pulls, from the room full, must empty every target left open (a set of
+    // filled targets that passes is kept as fillable). The order alone is not enough: the box
+    // at a mouth may not get to the next target of the order from there, and the player may
+    // not get round to the mouth that leads to it. The pulls count the player on any square
+    // reached from where the player starts, with the room's boxes the only boxes on the
+    // board. The macro gives up other ways of filling the room, so a search that used it and
+    // ran out of positions proves nothing (solveLevel then searches again without it).
 
     void planGoalRooms() {
         roomOf_.assign(board_.cellCount, -1);
         entranceOf_.assign(board_.cellCount, -1);
+        rankOf_.assign(board_.cellCount, -1);
+        playerStart_ = board_.cellOf(map_.playerX, map_.playerY);
+        roomBoxes_.assign(board_.cellCount, 0);
         macroSeen_.assign(static_cast<size_t>(board_.cellCount) * 4, 0);
         macroReach_.assign(board_.cellCount, 0);
         macroParent_.assign(static_cast<size_t>(board_.cellCount) * 4, -1);
@@ -1032,12 +1042,16 @@ private:
                     cells.push_back(next);
                 }
             }
-            std::vector<int32_t> order = packingOrder(cells, room);
+            // A room's filled targets are kept as bits of one word.
+            std::vector<int32_t> order = cells.size() > 64 ? std::vector<int32_t>{}
+                                                            : packingOrder(cells, room);
             if (order.empty()) {
                 for (const int32_t cell : cells) roomOf_[cell] = kNoRoom;
                 continue;
             }
+            for (size_t k = 0; k < order.size(); ++k) rankOf_[order[k]] = static_cast<int32_t>(k);
             roomOrder_.push_back(std::move(order));
+            fillable_.emplace_back();
             for (const int32_t cell : cells) {
                 for (const int32_t off : board_.offset) {
                     const int32_t next = cell + off;
@@ -1079,14 +1093,81 @@ private:
         return removed;
     }
 
+    // The targets of `room` filled now, boxAt_ as in the position: bit k for the k-th target of
+    // its order.
+    uint64_t roomFilled(int32_t room) const {
+        const std::vector<int32_t>& order = roomOrder_[room];
+        uint64_t filled = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (boxAt_[order[k]]) filled |= uint64_t{1} << k;
+        }
+        return filled;
+    }
+
+    // Whether the room with the targets in `filled` (bits as roomFilled gives them) filled can
+    // still be filled: from the full room, the boxes of the other targets can all be pulled
+    // out, those on `filled` standing still. A box pulled out only frees squares for the
+    // rest, so it does not matter which goes first.
+    bool roomFillable(int32_t room, uint64_t filled) {
+        std::unordered_map<uint64_t, uint8_t>& known = fillable_[room];
+        const auto met = known.find(filled);
+        if (met != known.end()) return met->second != 0;
+        // pullsOut works on boxAt_, which holds the position being expanded: the room is tried
+        // out on an array of its own, the room's boxes alone.
+        boxAt_.swap(roomBoxes_);
+        const std::vector<int32_t>& order = roomOrder_[room];
+        std::vector<int32_t> open;
+        for (size_t k = 0; k < order.size(); ++k) {
+            boxAt_[order[k]] = 1;
+            if (!(filled >> k & 1u)) open.push_back(order[k]);
+        }
+        for (bool pulled = true; pulled && !open.empty();) {
+            pulled = false;
+            for (size_t k = 0; k < open.size();) {
+                if (pullsOut(open[k], room) < 0) {
+                    ++k;
+                    continue;
+                }
+                boxAt_[open[k]] = 0;
+                open[k] = open.back();
+                open.pop_back();
+                pulled = true;
+            }
+        }
+        for (const int32_t cell : order) boxAt_[cell] = 0;
+        boxAt_.swap(roomBoxes_);
+        if (known.size() >= kMaxFillable) known.clear();
+        known.emplace(filled, open.empty() ? 1 : 0);
+        return open.empty();
+    }
+
+    // The pushes of the goal macro for the box on `from` at the mouth of its room, the player
+    // on `player` (or, for -1, anywhere in reach_); empty when the room takes no box now.
+    std::vector<uint32_t> roomMacro(int32_t from, int32_t player) {
+        const int32_t room = entranceOf_[from];
+        if (room < 0 || !roomByMacro_[room]) return {};
+        const uint64_t filled = roomFilled(room);
+        uint64_t allowed = 0;
+        for (size_t k = 0; k < roomOrder_[room].size(); ++k) {
+            const uint64_t bit = uint64_t{1} << k;
+            if (!(filled & bit) && roomFillable(room, filled | bit)) allowed |= bit;
+        }
+        if (allowed == 0) return {};
+        return macroPushes(from, player, allowed, room);
+    }
+
     // Fewest pulls that take the box on `goal` out of the room, with the player coming from
     // outside it and the boxes in boxAt_ standing still; -1 when it cannot leave.
     int32_t pullsOut(int32_t goal, int32_t room) {
-        // Squares the player can reach from outside the room.
+        // Squares the player can reach from outside the room: from where the player starts,
+        // with the room's boxes the only boxes on the board. A pocket behind the room, which
+        // the player reaches only through it, does not count. A player who starts in the
+        // room may come from anywhere outside it.
         const uint32_t outside = ++probeStamp_;
         size_t head = 0, tail = 0;
         for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
             if (board_.kind[cell] != Floor || boxAt_[cell] || roomOf_[cell] == room) continue;
+            if (roomOf_[playerStart_] != room && cell != playerStart_) continue;
             probe_[cell] = outside;
             queue_[tail++] = cell;
         }
@@ -1138,10 +1219,14 @@ private:
         return result;
     }
 
-    // The pushes (square pushed from times 4 plus direction) that take the box on `from` to
-    // `goal` inside `room`, the player starting on `player` (or, for -1, anywhere in reach_)
-    // and the other boxes in boxAt_ standing still; empty when there are none.
-    std::vector<uint32_t> macroPushes(int32_t from, int32_t player, int32_t goal, int32_t room) {
+    // The pushes (square pushed from times 4 plus direction) that take the box on `from` to a
+    // target of `room` among `allowed` (bits by the order, as roomFilled gives them), the
+    // first in the order it can get to, the player starting on `player` (or, for -1, anywhere
+    // in reach_) and the other boxes in boxAt_ standing still; empty when there are none.
+    std::vector<uint32_t> macroPushes(int32_t from, int32_t player, uint64_t allowed,
+                                      int32_t room) {
+        // The first allowed target of the order: once the box gets to it, none can be better.
+        const int32_t first = std::countr_zero(allowed);
         const uint32_t seen = ++macroStamp_;
         size_t head = 0, tail = 0;
         for (int32_t d = 0; d < 4; ++d) {
@@ -1153,8 +1238,8 @@ private:
         }
         std::vector<uint32_t> pushes;
         boxAt_[from] = 0;
-        int32_t found = -1;
-        while (head < tail && found < 0) {
+        int32_t found = -1, foundRank = -1;
+        while (head < tail && foundRank != first) {
             const int32_t state = macroQueue_[head++];
             const int32_t box = state / 4;
             boxAt_[box] = 1;
@@ -1174,9 +1259,11 @@ private:
                 macroSeen_[next] = seen;
                 macroParent_[next] = state;
                 macroQueue_[tail++] = next;
-                if (to == goal) {
+                const int32_t rank = rankOf_[to];
+                if (rank >= 0 && (allowed >> rank & 1u) && (found < 0 || rank < foundRank)) {
                     found = next;
-                    break;
+                    foundRank = rank;
+                    if (rank == first) break;
                 }
             }
         }
@@ -1193,11 +1280,13 @@ private:
 
     // Plays the pushes of a goal macro from the state `words` (boxAt_ set for it), storing
     // every position on the way; `reached` and `depth` start at the state's node and depth and
-    // end at the last position stored. False when the first position was already known.
+    // end at the last position of the macro. A position on the way that is stored already is
+    // gone through as it is (its own path leads to it as well), so that the macro never stops
+    // with its box halfway into a room. False when the last position was already known.
     bool goalMacro(const std::vector<uint16_t>& words, int32_t count,
                    const std::vector<uint32_t>& pushes, uint32_t& reached, size_t& depth) {
         macroWords_ = words;
-        const uint32_t first = reached;
+        bool fresh = false;
         int32_t at = -1, start = -1;
         for (const uint32_t push : pushes) {
             const int32_t from = static_cast<int32_t>(push / 4);
@@ -1220,7 +1309,12 @@ private:
             macroWords_[0] = static_cast<uint16_t>(flood(from, probe_, ++probeStamp_));
             bool found = false;
             const size_t slot = findSlot(macroWords_.data(), hashWords(macroWords_.data()), found);
-            if (found) break;
+            fresh = !found;
+            if (found) {
+                reached = table_[slot] - 1;
+                depth = pushes_[reached];
+                continue;
+            }
             reached = addState(macroWords_.data(), slot, reached, push,
                                static_cast<uint16_t>(++depth));
         }
@@ -1228,7 +1322,7 @@ private:
             boxAt_[at] = 0;
             boxAt_[start] = 1;
         }
-        return reached != first;
+        return fresh;
     }
 
     // --- tunnels ---
@@ -1266,8 +1360,8 @@ private:
             const int32_t to = at + off;
             if (board_.kind[to] != Floor || boxAt_[to] || board_.dead[to]) break;
             if (!wall(to - across) || !wall(to + across)) break;
-            // A room with an order is only filled by its goal macro.
-            if (!roomOrder_.empty() && roomOf_[to] >= 0 && roomInOrder_[roomOf_[to]]) break;
+            // A room filled by goal macros takes boxes no other way.
+            if (!roomOrder_.empty() && roomOf_[to] >= 0 && roomByMacro_[roomOf_[to]]) break;
             // The box must close the tunnel: were its far end in the player's reach, the
             // position with the box on `at` would be the one the player gets by pushing it
             // back, and storing it unexpanded would lose that way. Once the box moves on, the
@@ -1305,10 +1399,7 @@ private:
         if (at != dest && freezeDeadlock(at, 0)) {
             bound = kDeadCost;
         } else if (!roomOrder_.empty()) {
-            const int32_t target = nextGoalAt(at);
-            const std::vector<uint32_t> pushes =
-                target < 0 ? std::vector<uint32_t>{}
-                           : macroPushes(at, at - board_.offset[d], target, entranceOf_[at]);
+            const std::vector<uint32_t> pushes = roomMacro(at, at - board_.offset[d]);
             if (!pushes.empty()) {
                 const uint16_t* state = stateOf(reached);
                 followWords_.assign(state, state + words_);
@@ -1321,21 +1412,6 @@ private:
         }
         boxAt_[at] = 0;
         boxAt_[box] = 1;
-    }
-
-    // The next target of the room at whose mouth `dest` lies, when the room has been filled
-    // in its order so far (boxAt_ as after the push); -1 otherwise.
-    int32_t nextGoalAt(int32_t dest) const {
-        const int32_t room = entranceOf_[dest];
-        if (room < 0 || !roomInOrder_[room]) return -1;
-        const std::vector<int32_t>& order = roomOrder_[room];
-        size_t filled = 0;
-        while (filled < order.size() && boxAt_[order[filled]]) ++filled;
-        if (filled == order.size()) return -1;
-        for (size_t k = filled; k < order.size(); ++k) {
-            if (boxAt_[order[k]]) return -1;
-        }
-        return order[filled];
     }
 
     // Push distances to every target on the board as it is with this set of filled water
@@ -1581,7 +1657,9 @@ private:
                              expanded_.capacity();
         const size_t open = open_.bytesHeld();
         const size_t probe = groupProbe_ ? groupProbe_->bytesHeld() : 0;
-        const size_t held = pool + table + links + open + distanceBytes_ + probe +
+        size_t rooms = 0;
+        for (const auto& known : fillable_) rooms += known.size() * 32 + known.bucket_count() * 8;
+        const size_t held = pool + table + links + open + distanceBytes_ + probe + rooms +
                             board_.distance.capacity() * sizeof(uint16_t);
         // The arrays kept by state all grow at the same count of states, and several may
         // double between two checks: each may add its capacity, and the last to grow holds its
@@ -1645,7 +1723,14 @@ private:
     // of each square beside a room (-1 for none).
     std::vector<std::vector<int32_t>> roomOrder_;
     std::vector<int32_t> roomOf_, entranceOf_;
-    std::vector<uint8_t> roomInOrder_;  // the room's boxes at the start are a start of its order
+    std::vector<int32_t> rankOf_;  // by cell: a target's place in its room's order
+    // The room is filled by goal macros: its boxes at the start leave it fillable.
+    std::vector<uint8_t> roomByMacro_;
+    // By room: sets of filled targets found fillable (1) or not (0).
+    std::vector<std::unordered_map<uint64_t, uint8_t>> fillable_;
+    static constexpr size_t kMaxFillable = 1 << 16;
+    std::vector<uint8_t> roomBoxes_;  // stands in for boxAt_ while a room is tried out
+    int32_t playerStart_ = 0;
     std::vector<uint32_t> macroSeen_, macroReach_;
     uint32_t macroReachStamp_ = 0;
     std::vector<uint16_t> macroWords_, followWords_;
@@ -1686,12 +1771,12 @@ SolveOutcome Search::run() {
         start[1 + i] = i < static_cast<int32_t>(boxes.size()) ? boxes[i] : kNoBox;
     }
     for (const uint16_t box : boxes) boxAt_[box] = 1;
-    for (const std::vector<int32_t>& order : roomOrder_) {
-        size_t filled = 0;
-        while (filled < order.size() && boxAt_[order[filled]]) ++filled;
-        bool inOrder = filled < order.size();
-        for (size_t k = filled; k < order.size(); ++k) inOrder = inOrder && !boxAt_[order[k]];
-        roomInOrder_.push_back(inOrder ? 1 : 0);
+    for (int32_t room = 0; room < static_cast<int32_t>(roomOrder_.size()); ++room) {
+        const uint64_t filled = roomFilled(room);
+        const uint64_t full = roomOrder_[room].size() == 64
+                                  ? ~uint64_t{0}
+                                  : (uint64_t{1} << roomOrder_[room].size()) - 1;
+        roomByMacro_.push_back(filled != full && roomFillable(room, filled) ? 1 : 0);
     }
     const int32_t playerCell = board_.cellOf(map_.playerX, map_.playerY);
     start[0] = static_cast<uint16_t>(flood(playerCell, probe_, ++probeStamp_));
@@ -1777,8 +1862,8 @@ SolveOutcome Search::run() {
                 if (board_.kind[dest] == Wall || boxAt_[dest]) continue;
                 const bool sinks = board_.kind[dest] == Water && !filled_[dest];
                 if (sinks ? spare == 0 : (spare == 0 && board_.dead[dest])) continue;
-                // A room with an order is only filled by its goal macro.
-                if (!roomOrder_.empty() && roomOf_[dest] >= 0 && roomInOrder_[roomOf_[dest]]) {
+                // A room filled by goal macros takes boxes no other way.
+                if (!roomOrder_.empty() && roomOf_[dest] >= 0 && roomByMacro_[roomOf_[dest]]) {
                     continue;
                 }
 
@@ -1891,14 +1976,12 @@ SolveOutcome Search::run() {
                 enqueue(reached, reachedDepth, reachedBound, reachedFeature, feature, idle);
             }
         }
-        // Goal macros: a box at the mouth of a room filled in order so far goes on to the
-        // room's next target in one move.
+        // Goal macros: a box at the mouth of a room that takes a box now goes on to a target
+        // of it in one move.
         for (int32_t i = 0; i < count && !solved && !lost && !roomOrder_.empty(); ++i) {
             const int32_t box = current[1 + i];
             if (fenced && pushable_[box] != pushableStamp_) continue;
-            const int32_t target = nextGoalAt(box);
-            if (target < 0) continue;
-            const std::vector<uint32_t> pushes = macroPushes(box, -1, target, entranceOf_[box]);
+            const std::vector<uint32_t> pushes = roomMacro(box, -1);
             if (pushes.empty()) continue;
             uint32_t reached = node;
             size_t reachedDepth = depth;
