@@ -1068,28 +1068,34 @@ private:
     // pulls (or is a single target, which needs no order).
     std::vector<int32_t> packingOrder(std::vector<int32_t> remaining, int32_t room) {
         if (remaining.size() < 2) return {};
-        std::fill(boxAt_.begin(), boxAt_.end(), 0);
         for (const int32_t cell : remaining) boxAt_[cell] = 1;
+        std::vector<int32_t> removed = pullOut(remaining, room);
+        for (const int32_t cell : remaining) boxAt_[cell] = 0;
+        if (removed.size() != remaining.size()) return {};
+        std::reverse(removed.begin(), removed.end());
+        return removed;
+    }
+
+    // Pulls the boxes on `open` (room squares, boxAt_ set for every box of the room) out of
+    // `room` one by one, the one that takes the fewest pulls first, until none is left or none
+    // can leave; returns them in the order they left, and clears them in boxAt_.
+    std::vector<int32_t> pullOut(std::vector<int32_t> open, int32_t room) {
         std::vector<int32_t> removed;
-        while (!remaining.empty()) {
-            size_t best = remaining.size();
+        while (!open.empty()) {
+            size_t best = open.size();
             int32_t bestPulls = std::numeric_limits<int32_t>::max();
-            for (size_t k = 0; k < remaining.size(); ++k) {
-                const int32_t pulls = pullsOut(remaining[k], room);
+            for (size_t k = 0; k < open.size(); ++k) {
+                const int32_t pulls = pullsOut(open[k], room);
                 if (pulls >= 0 && pulls < bestPulls) {
                     best = k;
                     bestPulls = pulls;
                 }
             }
-            if (best == remaining.size()) {
-                std::fill(boxAt_.begin(), boxAt_.end(), 0);
-                return {};
-            }
-            boxAt_[remaining[best]] = 0;
-            removed.push_back(remaining[best]);
-            remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(best));
+            if (best == open.size()) break;
+            boxAt_[open[best]] = 0;
+            removed.push_back(open[best]);
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
         }
-        std::reverse(removed.begin(), removed.end());
         return removed;
     }
 
@@ -1121,24 +1127,12 @@ private:
             boxAt_[order[k]] = 1;
             if (!(filled >> k & 1u)) open.push_back(order[k]);
         }
-        for (bool pulled = true; pulled && !open.empty();) {
-            pulled = false;
-            for (size_t k = 0; k < open.size();) {
-                if (pullsOut(open[k], room) < 0) {
-                    ++k;
-                    continue;
-                }
-                boxAt_[open[k]] = 0;
-                open[k] = open.back();
-                open.pop_back();
-                pulled = true;
-            }
-        }
+        const bool fillable = pullOut(open, room).size() == open.size();
         for (const int32_t cell : order) boxAt_[cell] = 0;
         boxAt_.swap(roomBoxes_);
         if (known.size() >= kMaxFillable) known.clear();
-        known.emplace(filled, open.empty() ? 1 : 0);
-        return open.empty();
+        known.emplace(filled, fillable ? 1 : 0);
+        return fillable;
     }
 
     // The pushes of the goal macro for the box on `from` at the mouth of its room, the player
@@ -1165,11 +1159,16 @@ private:
         // room may come from anywhere outside it.
         const uint32_t outside = ++probeStamp_;
         size_t head = 0, tail = 0;
-        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] != Floor || boxAt_[cell] || roomOf_[cell] == room) continue;
-            if (roomOf_[playerStart_] != room && cell != playerStart_) continue;
+        const auto seed = [&](int32_t cell) {
             probe_[cell] = outside;
             queue_[tail++] = cell;
+        };
+        if (roomOf_[playerStart_] != room) {
+            seed(playerStart_);
+        } else {
+            for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+                if (board_.kind[cell] == Floor && !boxAt_[cell] && roomOf_[cell] != room) seed(cell);
+            }
         }
         while (head < tail) {
             const int32_t cell = queue_[head++];
@@ -1773,10 +1772,8 @@ SolveOutcome Search::run() {
     for (const uint16_t box : boxes) boxAt_[box] = 1;
     for (int32_t room = 0; room < static_cast<int32_t>(roomOrder_.size()); ++room) {
         const uint64_t filled = roomFilled(room);
-        const uint64_t full = roomOrder_[room].size() == 64
-                                  ? ~uint64_t{0}
-                                  : (uint64_t{1} << roomOrder_[room].size()) - 1;
-        roomByMacro_.push_back(filled != full && roomFillable(room, filled) ? 1 : 0);
+        const bool full = static_cast<size_t>(std::popcount(filled)) == roomOrder_[room].size();
+        roomByMacro_.push_back(!full && roomFillable(room, filled) ? 1 : 0);
     }
     const int32_t playerCell = board_.cellOf(map_.playerX, map_.playerY);
     start[0] = static_cast<uint16_t>(flood(playerCell, probe_, ++probeStamp_));
