@@ -11,10 +11,12 @@
 #include "app/layout.h"
 #include "app/pacing.h"
 #include "app/renderer_choice.h"
+#include "app/shell_keys.h"
 #include "app/video_driver.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/save_list.h"
+#include "maps/settings.h"
 #include "ui/draw_record.h"
 
 #include <SDL_image.h>
@@ -62,6 +64,8 @@ bool startUp(AppContext& app) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "varkel.", message.c_str(), app.window);
         std::exit(1);
     }
+    loadPlayerSettings();
+    applyKeptSettings(app);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
 }

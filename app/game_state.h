@@ -96,7 +96,7 @@ struct GameState {
     MoveHistory moveHistory;            // the attempt's steps, for undo and redo; empty on every entry
     std::vector<int32_t> waitingKeys;   // undo and redo pressed during a step, acted on after it
     int32_t restartAskedFrame = -1;     // frame (AppContext::frames) of a restart's first R; -1 none
-    int32_t zoom = 1;                   // the scale asked for the level; held for the session
+    int32_t zoom = 1;                   // the scale asked for the level; kept in the settings
     std::vector<int8_t> walkPath;       // directions of a mouse walk under way
     size_t walkNext = 0;                // the walk's next step in walkPath
     bool helpCardOpen = false;          // the key help card covers the screen

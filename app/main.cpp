@@ -41,6 +41,7 @@ void chooseDirectories() {
     where.installedDataFromExecutable = VARKEL_DATA_FROM_EXECUTABLE;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) where.xdgDataHome = xdg;
     where.home = homeDirectory();
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr) where.xdgConfigHome = xdg;
 
     const DirectoryChoice choice = chooseGameDirectories(where);
     gameDirectories = choice.directories;

@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "maps/game_map.h"
+#include "maps/settings.h"
 #include "ui/help_card.h"
 
 #include <SDL_mixer.h>
@@ -56,6 +57,7 @@ void closeCard() {
 void toggleFullscreen(const AppContext& app) {
     if (app.window == nullptr) return;
     const bool full = (SDL_GetWindowFlags(app.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    chooseSetting(kFullscreenSetting, full ? 0 : 1);
     if (!full) {
         SDL_GetWindowSize(app.window, &windowedWidth, &windowedHeight);
         SDL_SetWindowFullscreen(app.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -66,10 +68,23 @@ void toggleFullscreen(const AppContext& app) {
     SDL_SetWindowSize(app.window, windowedWidth, windowedHeight);
 }
 
+void applyKeptSettings(const AppContext& app) {
+    setMuted(settingNumber(kMuteSetting, 0) != 0);
+    game.zoom = settingNumber(kZoomSetting, game.zoom);
+    if (settingNumber(kFullscreenSetting, 0) != 0 && app.window != nullptr &&
+        (SDL_GetWindowFlags(app.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_GetWindowSize(app.window, &windowedWidth, &windowedHeight);
+        SDL_SetWindowFullscreen(app.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
 void beginShellFrame(AppContext& app) {
     for (const KeyPress& press : app.input.keyPresses) {
         switch (actionOf(press)) {
-            case MuteKey: setMuted(!game.muted); break;
+            case MuteKey:
+                setMuted(!game.muted);
+                chooseSetting(kMuteSetting, game.muted ? 1 : 0);
+                break;
             case FullscreenKey: toggleFullscreen(app); break;
             case HelpKey:
                 if (game.helpCardOpen) {

@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "game/map_drawing.h"
 #include "maps/game_map.h"
+#include "maps/settings.h"
 #include "ui/draw_record.h"
 
 #include <algorithm>
@@ -21,7 +22,10 @@ int levelZoom(const AppContext& app, const GameMap& map) {
 }
 
 void changeZoom(const AppContext& app, const GameMap& map, int delta) {
-    game.zoom = std::clamp(levelZoom(app, map) + delta, 1, largestZoom(app, map));
+    const int32_t asked = std::clamp(levelZoom(app, map) + delta, 1, largestZoom(app, map));
+    if (asked == game.zoom) return;
+    game.zoom = asked;
+    chooseSetting(kZoomSetting, game.zoom);
 }
 
 void drawZoomedLevel(AppContext& app, const GameMap& map) {

@@ -79,6 +79,14 @@ DirectoryChoice chooseGameDirectories(const StartLocations& where) {
             dirs.userMaps = joinPath(dirs.playerFiles, kUserMapsDir);
             dirs.saves = joinPath(dirs.playerFiles, kSavesDir);
             dirs.deletedUserMaps = joinPath(dirs.playerFiles, kDeletedUserMapsDir);
+            // Settings are configuration, kept apart from the data as the same rules ask.
+            std::string configBase = "/nonexistent";
+            if (!where.xdgConfigHome.empty() && where.xdgConfigHome.front() == '/') {
+                configBase = where.xdgConfigHome;
+            } else if (!where.home.empty() && where.home.front() == '/') {
+                configBase = joinPath(where.home, ".config");
+            }
+            dirs.settingsFile = joinPath(joinPath(configBase, "varkel"), kSettingsFile);
             return choice;
         }
     }

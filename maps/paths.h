@@ -16,6 +16,8 @@ inline const std::string kAssetsDir = "Assets";
 inline const std::string kDeletedUserMapsDir = "DeletedUserMaps";
 // The file that shows a directory holds the game's data: every screen needs the font.
 inline const std::string kFontFile = "Calibri.ttf";
+// The player's settings (maps/settings.h).
+inline const std::string kSettingsFile = "settings.txt";
 
 // Where the game reads and writes, decided once at start. Portable (the initial value): the
 // names above, relative to the working directory, which is the directory holding the data.
@@ -32,6 +34,9 @@ struct GameDirectories {
     std::string shippedUserMaps;
     // Installed only: the directory holding the player's files.
     std::string playerFiles;
+    // The player's settings: beside "Saves" when portable; installed, under
+    // $XDG_CONFIG_HOME/varkel (by default ~/.config/varkel), made when first written.
+    std::string settingsFile = kSettingsFile;
 };
 extern GameDirectories gameDirectories;
 
@@ -43,6 +48,7 @@ struct StartLocations {
     std::string installedDataFromExecutable;
     std::string xdgDataHome;   // the environment's values, empty when unset
     std::string home;
+    std::string xdgConfigHome;
 };
 
 struct DirectoryChoice {
