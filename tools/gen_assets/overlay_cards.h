@@ -1,5 +1,5 @@
-// The overlay cards drawn over a paused or ended level: the layout every card is drawn from,
-// so that cards kept in files of their own look like the others, and those cards.
+// The overlay cards drawn over a paused or ended level: the layout every card is drawn from
+// (cards.cpp), so that cards kept in files of their own look like the others, and those cards.
 #pragma once
 
 #include "pixel_art.h"
@@ -35,6 +35,14 @@ struct CardSpec {
 };
 
 Image overlayCard(const CardSpec& layout);
+
+// The cards of a level: its end (won or lost) and its pause, in the campaign and in a free
+// game (training or a map of the player's), whose right button goes on to `rightLabel`.
+CardSpec campaignCard(const std::string& title, Colour colour, bool won, bool pause);
+CardSpec freeCard(const std::string& mode, const std::string& title, Colour colour,
+                  const std::string& rightLabel, bool pause);
+// A question asked on leaving: a short card, the buttons in the row 64 below the centre.
+CardSpec exitCard(const std::string& mode, const std::string& question, std::vector<CardButton> buttons);
 
 // A save that could not be written: try again, or leave without it.
 Image saveFailedCard();

@@ -1,6 +1,6 @@
 // Pixel art for the asset generator: the game's 24-colour palette, an RGBA image, and the
 // drawing primitives every picture is made of (shapes lit from the top left, darkest outlines).
-// Shared by gen_assets.cpp and the pictures kept in files of their own beside this one.
+// Shared by every picture of the generator.
 #pragma once
 
 #include <algorithm>

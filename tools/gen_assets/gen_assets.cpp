@@ -1,0 +1,271 @@
+// gen-assets: draws every picture, synthesises every sound and copies the font of the game
+// into <outdir>/Assets. Pictures are pixel art in the game's 24-colour palette, lit from the
+// top left, with the texts rendered from the game's own font by the solid renderer; sounds are
+// 44.1 kHz 16-bit WAV files. All randomness comes from fixed seeds, so the tree is the same
+// bit for bit on every run.
+//
+//   gen-assets <outdir>                       writes the whole tree
+//   gen-assets <outdir> --stamp <file>        the same, but only when a file is missing or the
+//                                             stamp was written by another build of this tool
+//
+// The sizes follow from where the game draws each picture; the comments at each picture say
+// which window positions they were fitted to (at 1280 by 720). This file is the tree: which
+// file is drawn or synthesised by what; the pictures and sounds themselves are made in the
+// files beside it, one per kind (tiles, sprites, buttons, icons, cards, screen pictures,
+// sounds, music).
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator.h"
+#include "overlay_cards.h"
+#include "pictures.h"
+#include "solver_pictures.h"
+#include "sounds.h"
+
+using namespace pixel_art;
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// The tree
+
+namespace {
+
+struct Output {
+    std::string path;                 // relative to the output directory
+    std::function<void(const std::string&)> make;
+};
+
+void addPicture(std::vector<Output>& list, const std::string& path, std::function<Image()> draw) {
+    list.push_back({path, [draw](const std::string& p) { savePng(draw(), p); }});
+}
+
+// The four looks of a button (three when the game loads no disabled look).
+void addButton(std::vector<Output>& list, const std::string& stem, std::function<Image(Look)> draw,
+               bool withDisabled = true) {
+    for (int look = Idle; look <= (withDisabled ? Disabled : Pressed); ++look)
+        addPicture(list, "Assets/imgs/" + stem + kLookSuffix[look] + ".png",
+                   [draw, look] { return draw(Look(look)); });
+}
+
+void addWav(std::vector<Output>& list, const std::string& path, std::function<Samples()> synth) {
+    list.push_back({path, [synth](const std::string& p) { saveBytes(wavBytes(synth(), Samples()), p); }});
+}
+
+void addMusic(std::vector<Output>& list, const std::string& path, std::function<Loop()> synth) {
+    list.push_back({path, [synth](const std::string& p) {
+                         const Loop loop = synth();
+                         saveBytes(wavBytes(loop.l, loop.r), p);
+                     }});
+}
+
+// A copy of a file of the system; `fallback` is written instead when the file is missing
+// (and an empty fallback makes that an error).
+void addCopy(std::vector<Output>& list, const std::string& path, const std::string& from,
+             const std::string& fallback = "") {
+    list.push_back({path, [from, fallback](const std::string& p) {
+                         std::string bytes = readBytes(from);
+                         if (bytes.empty()) bytes = fallback;
+                         if (bytes.empty()) {
+                             std::fprintf(stderr, "gen-assets: cannot read %s\n", from.c_str());
+                             std::exit(1);
+                         }
+                         saveBytes(bytes, p);
+                     }});
+}
+
+std::vector<Output> allOutputs() {
+    using namespace pal;
+    std::vector<Output> list;
+    addCopy(list, "Assets/Calibri.ttf", kFontRegular);
+    // Some minimal systems drop the package documentation; the licence is then named here.
+    addCopy(list, "Assets/Calibri-LICENSE.txt", kFontLicence,
+            "Calibri.ttf is the Carlito font (Carlito-Regular.ttf of Debian's fonts-crosextra-carlito).\n"
+            "Copyright (c) 2010-2013 by tyPoland Lukasz Dziedzic with Reserved Font Name \"Carlito\".\n"
+            "This Font Software is licensed under the SIL Open Font License (OFL), Version 1.1.\n"
+            "The full text: https://openfontlicense.org/open-font-license-official-text/\n");
+    addPicture(list, "Assets/icon.png", iconPicture);
+
+    const std::string imgs = "Assets/imgs/";
+    addPicture(list, imgs + "logo.png", logoPicture);
+    // Main menu: scale 2, centres 48 pixels apart, so 22 pixels high (44 on screen).
+    struct MenuButton {
+        const char* stem;
+        const char* label;
+        Image (*mark)();
+    };
+    const MenuButton menu[4] = {{"trainingButton", "Trening", menuMarkTraining},
+                                {"newgameButton", "Nowa gra", menuMarkNewGame},
+                                {"continueButton", "Kontynuuj", menuMarkContinue},
+                                {"usermapsButton", "Moje mapy", menuMarkUserMaps}};
+    for (const MenuButton& m : menu) {
+        const std::string label = m.label;
+        const auto mark = m.mark;
+        addButton(list, m.stem, [label, mark](Look look) { return labelButton(112, 22, label, mark(), look); });
+    }
+    // The corner button and its copies: 32 by 32 with a see-through inside (24 by 23).
+    addButton(list, "uiButton32", [](Look look) { return frameButton(32, 32, 2, true, look); });
+    addPicture(list, imgs + "backOverlay.png", backIcon);
+    addPicture(list, imgs + "pauseOverlay.png", pauseIcon);
+    addPicture(list, imgs + "restartOverlay.png", restartIcon);
+    addPicture(list, imgs + "hintOverlay.png", hintIcon);
+    addPicture(list, imgs + "checkOverlay.png", checkIcon);
+    addPicture(list, imgs + "hintBox.png", hintBoxMark);
+    addPicture(list, imgs + "hintStand.png", hintStandMark);
+    addPicture(list, imgs + "hintArrow.png", hintArrowMark);
+    // Map cards: 40 by 52 at scale 6 (240 by 312) centred at y 504: the frame runs from y 348
+    // to 648 (above the page label), the caption "Nowa mapa" at y 364 lies inside it, and the
+    // two bottom rows are left empty.
+    addButton(list, "mapbg",
+              [](Look look) {
+                  Image img(40, 52);
+                  Image body = frameButton(40, 50, 1, false, look);
+                  blit(img, body, 0, 0);
+                  return img;
+              },
+              false);
+    addPicture(list, imgs + "usermapsOverlay.png", usermapsOverlayPicture);
+    addPicture(list, imgs + "usermapsPlus.png", usermapsPlusPicture);
+    addButton(list, "prevMapButton", [](Look look) { return arrowButton(false, look); });
+    addButton(list, "nextMapButton", [](Look look) { return arrowButton(true, look); });
+    addPicture(list, imgs + "congratulationsButton.png", congratulationsButtonPicture);
+    addPicture(list, imgs + "congratulationsHeader.png", congratulationsHeaderPicture);
+    addPicture(list, imgs + "congratulationsArrow.png", congratulationsArrowPicture);
+    for (int level = 1; level <= 3; ++level)
+        addPicture(list, imgs + "difficulty" + std::to_string(level) + ".png",
+                   [level] { return difficultyPicture(level); });
+    addPicture(list, imgs + "difficultyBanner.png", difficultyBannerPicture);
+    addPicture(list, imgs + "blackDot.png", blackDotPicture);
+    // Result buttons: 96 by 26 at scale 2, three in a row 220 pixels apart.
+    addButton(list, "uiButtonFinished", [](Look look) { return frameButton(96, 26, 2, true, look); });
+    addButton(list, "uiButtonWide", [](Look look) { return frameButton(kWideCardButton, 26, 2, true, look); });
+    addPicture(list, imgs + "saveFailed.png", saveFailedCard);
+
+    addPicture(list, imgs + "levelFinished.png", [] { return overlayCard(campaignCard("Poziom ukończony!", Gold, true, false)); });
+    addPicture(list, imgs + "levelFailure.png", [] { return overlayCard(campaignCard("Koniec czasu!", Red, false, false)); });
+    addPicture(list, imgs + "levelWaterFailure.png", [] { return overlayCard(campaignCard("Wpadłeś do wody!", W3, false, false)); });
+    addPicture(list, imgs + "levelPause.png", [] { return overlayCard(campaignCard("Pauza", G3, false, true)); });
+    addPicture(list, imgs + "trainingFinished.png", [] { return overlayCard(freeCard("Trening", "Trening ukończony!", Gold, "Nowa mapa", false)); });
+    addPicture(list, imgs + "trainingPause.png", [] { return overlayCard(freeCard("Trening", "Pauza", G3, "Nowa mapa", true)); });
+    addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
+    addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
+    addPicture(list, imgs + "customExitSave.png", [] {
+        return overlayCard(exitCard("Moja mapa", "Zapisać grę przed wyjściem?", {{0, "Zapisz"}, {2, "Nie zapisuj"}}));
+    });
+    // The editor asks the same way before unsaved changes would be lost, with a way back.
+    addPicture(list, imgs + "editorExitSave.png", [] {
+        return overlayCard(exitCard("Edytor", "Zapisać zmiany?", {{0, "Zapisz"}, {1, "Nie zapisuj"}, {2, "Anuluj"}}));
+    });
+
+    const std::string tiles = imgs + "maptextures/";
+    addPicture(list, tiles + "concrete.png", concreteTile);
+    addPicture(list, tiles + "bricks.png", [] { return halfOf(brickWall(), 0); });
+    addPicture(list, tiles + "bricks2.png", [] { return halfOf(brickWall(), 32); });
+    addPicture(list, tiles + "box.png", boxTile);
+    addPicture(list, tiles + "waterbox.png", waterboxTile);
+    addPicture(list, tiles + "water.png", waterTile);
+    addPicture(list, tiles + "black.png", blackTile);
+    addPicture(list, tiles + "target.png", targetTile);
+    addPicture(list, tiles + "dummyPlayer.png", dummyPlayerTile);
+    addPicture(list, imgs + "light.png", lightPicture);
+    addPicture(list, imgs + "darkness.png", darknessPicture);
+
+    addPicture(list, imgs + "scoretable/tableentry.png", tableEntryPicture);
+    addPicture(list, imgs + "scoretable/tableheader.png", tableHeaderPicture);
+    for (int place = 0; place < 3; ++place)
+        addPicture(list, imgs + "scoretable/medal" + std::to_string(place + 1) + ".png",
+                   [place] { return medalPicture(place); });
+    addButton(list, "scoretable/floppy", floppyButton, false);
+
+    addPicture(list, imgs + "editorOverlay.png", editorOverlayPicture);
+    addPicture(list, imgs + "tileOverlay.png", tileOverlayPicture);
+    addPicture(list, imgs + "playerTextures/1.png", [] { return playerSheet(kFigureEasy); });
+    addPicture(list, imgs + "playerTextures/2.png", [] { return playerSheet(kFigureHard); });
+    addPicture(list, imgs + "playerTextures/3.png", [] { return playerSheet(kFigureExpert); });
+
+    addMusic(list, "Assets/audio/music/music_menu.wav", menuMusic);
+    addMusic(list, "Assets/audio/music/music_game.wav", gameMusic);
+    addWav(list, "Assets/audio/effects/effect_splash.wav", splashEffect);
+    addWav(list, "Assets/audio/effects/effect_slide.wav", slideEffect);
+    addWav(list, "Assets/audio/effects/effect_win.wav", winEffect);
+    addWav(list, "Assets/audio/effects/effect_tick.wav", tickEffect);
+    return list;
+}
+
+// Identity of this build of the generator: a hash of its own program file. A stamp holding
+// it means the tree was written by exactly this generator.
+std::string generatorId(const char* argv0) {
+    std::string bytes = readBytes("/proc/self/exe");
+    if (bytes.empty()) bytes = readBytes(argv0);
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%016llx\n", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+}  // namespace
+
+// The desktop's icon in the hicolor theme's layout under `dir`: <n>x<n>/apps/varkel.png.
+static int writeDesktopIcons(const char* dir) {
+    outRoot = dir;
+    for (int scale : {1, 2, 4, 8}) {
+        const std::string size = std::to_string(32 * scale);
+        savePng(scaled(iconArt(), scale), size + "x" + size + "/apps/varkel.png");
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) return writeDesktopIcons(argv[2]);
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--stamp") == 0)) {
+        std::fprintf(stderr, "usage: gen-assets <outdir> [--stamp <file>]\n"
+                             "       gen-assets --icons <dir>\n");
+        return 2;
+    }
+    outRoot = argv[1];
+    const std::vector<Output> outputs = allOutputs();
+
+    std::string id;
+    if (argc == 4) {
+        id = generatorId(argv[0]);
+        bool complete = readBytes(argv[3]) == id;
+        for (const Output& o : outputs) complete = complete && fs::exists(outRoot / o.path);
+        if (complete) {
+            std::printf("gen-assets: %s/Assets is up to date\n", outRoot.c_str());
+            return 0;
+        }
+    }
+
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "gen-assets: TTF_Init: %s\n", TTF_GetError());
+        return 1;
+    }
+    {
+        Fonts openFonts;
+        fonts = &openFonts;
+        for (const Output& o : outputs) o.make(o.path);
+        fonts = nullptr;
+    }
+    TTF_Quit();
+
+    if (argc == 4) {
+        std::ofstream stamp(argv[3], std::ios::trunc);
+        stamp << id;
+    }
+    std::printf("gen-assets: wrote %zu files under %s/Assets\n", outputs.size(), outRoot.c_str());
+    return 0;
+}
