@@ -7,7 +7,7 @@
 // rules' win check plays one, and the mixer belongs to the frame thread).
 #pragma once
 
-#include "game/solver.h"
+#include "solver/solver.h"
 #include "maps/game_map.h"
 
 #include <atomic>

@@ -6,7 +6,7 @@
 
 #include "board_fixture.h"
 #include "game/hint.h"
-#include "game/solver.h"
+#include "solver/solver.h"
 
 #include <random>
 

@@ -5,8 +5,8 @@
 
 #include "app/audio.h"
 #include "game/rules.h"
-#include "game/solver.h"
-#include "game/solver_frontier.h"
+#include "solver/solver.h"
+#include "solver/frontier.h"
 #include "harness.h"
 #include "maps/classic_levels.h"
 

@@ -3,7 +3,7 @@
 // this program is its own test binary).
 #include "board_fixture.h"
 
-#include "game/solver.h"
+#include "solver/solver.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "maps/map_file.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
-#include "game/solver.h"
+#include "solver/solver.h"
 #include "varkel_maps/generator.h"
 #include "varkel_maps/rating.h"
 

@@ -4,7 +4,7 @@
 // Only the level tool uses it (rate and generate), which is why it lives beside that tool.
 #pragma once
 
-#include "game/solver.h"
+#include "solver/solver.h"
 #include "maps/game_map.h"
 
 #include <cstdint>

@@ -10,6 +10,8 @@
 // orders whose values spread over thousands (a bucket per value would cost more than the
 // positions). Both give the lowest value first and, among equals, the newest position: nodes
 // are numbered in the order they are stored, so the heap takes the highest number first.
+//
+// The list knows nothing of positions: their features and values come from frontier.cpp.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // A push-based solver for one level under the game's rules, water included: a box pushed into
 // open water sinks and fills it, the player never steps into open water, and a level may hold
-// more boxes than targets. The level tool and the game both use it.
+// more boxes than targets. The level tool and the game both use it, through this header only;
+// the rest of solver/ is the search's own (solver/search.h says how its parts divide the work).
 #pragma once
 
 #include "maps/game_map.h"

@@ -1,0 +1,103 @@
+// The board as the search sees it: the map padded with a wall all round, what each square is,
+// the targets, and the push distances from every square to every target with all water filled,
+// from which the dead squares (no target reachable) follow. Also the small tools the parts share
+// on it: the ring test that tells whether a square cuts or joins areas of floor, and the marks
+// that close walls and boxes to a flood. The distances with open water priced by its fill
+// (Search::distancesFor, in board.cpp) are worked out here too; which position is searched, and
+// what is pruned, the other parts decide.
+#pragma once
+
+#include "maps/game_map.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace solver {
+
+constexpr uint16_t kFar = 0xFFFF;       // no push path
+constexpr uint16_t kNoBox = 0xFFFF;     // padding after the boxes of a state
+constexpr int32_t kDeadCost = 1 << 20;  // matching cost that marks an impossible assignment
+
+enum Kind : uint8_t { Wall, Floor, Water };
+
+struct Board {
+    int32_t stride = 0;  // columns of the padded grid: the map's width plus a wall on each side
+    int32_t cellCount = 0;
+    std::array<int32_t, 4> offset{};
+    std::vector<uint8_t> kind;
+    std::vector<int32_t> waterIndex;  // -1 for squares that are not water
+    int32_t waterCount = 0;
+    std::vector<int32_t> waterCells;  // by water index
+    std::vector<int32_t> targets;
+    std::vector<uint8_t> isTarget;
+    std::vector<uint16_t> distance;   // per target, per cell: pushes with all water filled
+    std::vector<uint8_t> dead;        // no target can be reached from the cell
+    std::vector<int32_t> floorCells;  // every square of floor, water not included
+    std::vector<uint8_t> lane;        // a square with walls on both sides along one axis
+
+    int32_t cellOf(int32_t x, int32_t y) const { return (y + 1) * stride + x + 1; }
+    int32_t xOf(int32_t cell) const { return cell % stride - 1; }
+    int32_t yOf(int32_t cell) const { return cell / stride - 1; }
+    uint16_t distanceTo(size_t target, int32_t cell) const {
+        return distance[target * cellCount + cell];
+    }
+};
+
+// Whether the free squares beside `center` (those `free` says, on a grid `stride` wide) are
+// linked through the ring of eight squares around it: then a box on `center`, or its going,
+// cuts or joins no area of free floor.
+template <typename Free>
+bool ringLinked(int32_t stride, int32_t center, Free free) {
+    const int32_t s = stride;
+    const std::array<int32_t, 8> ring = {-s, -s + 1, 1, s + 1, s, s - 1, -1, -s - 1};
+    // Runs of free squares around the ring that hold a side neighbour of `center`.
+    int32_t start = 0;
+    while (start < 8 && free(center + ring[start])) ++start;
+    int32_t runs = 0;
+    bool inRun = false, counted = false;
+    for (int32_t k = 1; k <= 8 && start < 8; ++k) {
+        const int32_t at = (start + k) % 8;
+        if (!free(center + ring[at])) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) counted = false;
+        inRun = true;
+        if (at % 2 == 0 && !counted) {
+            counted = true;
+            ++runs;
+        }
+    }
+    return runs <= 1;
+}
+
+// Marks for floods that stop at walls and boxes with one comparison. Squares that are no floor
+// hold kBlocked for good; each flood takes a new stamp, marks the boxes it must not enter with
+// the stamp plus one and the floor it reaches with the stamp, so that a square is closed to it
+// when its mark is at least the stamp.
+struct FloorMarks {
+    static constexpr uint32_t kBlocked = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> at;
+    uint32_t stamp = 0;
+
+    void reset(const std::vector<uint8_t>& kind) {
+        at.assign(kind.size(), 0);
+        for (size_t cell = 0; cell < kind.size(); ++cell) {
+            if (kind[cell] != Floor) at[cell] = kBlocked;
+        }
+        stamp = 0;
+    }
+    // The stamp of the next flood; the marks start afresh before the stamps run out.
+    uint32_t next(const std::vector<uint8_t>& kind) {
+        if (stamp >= kBlocked - 4) reset(kind);
+        stamp += 2;
+        return stamp;
+    }
+};
+
+Board buildBoard(const GameMap& map);
+
+}  // namespace solver
