@@ -87,6 +87,7 @@ DirectoryChoice chooseGameDirectories(const StartLocations& where) {
                 configBase = joinPath(where.home, ".config");
             }
             dirs.settingsFile = joinPath(joinPath(configBase, "varkel"), kSettingsFile);
+            dirs.records = joinPath(dirs.playerFiles, kRecordsFile);
             return choice;
         }
     }

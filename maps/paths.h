@@ -14,6 +14,8 @@ inline const std::string kUserMapsDir = "UserMaps";
 inline const std::string kSavesDir = "Saves";
 inline const std::string kAssetsDir = "Assets";
 inline const std::string kDeletedUserMapsDir = "DeletedUserMaps";
+// The player's records of won levels (maps/records.h), a text file.
+inline const std::string kRecordsFile = "records.txt";
 // The file that shows a directory holds the game's data: every screen needs the font.
 inline const std::string kFontFile = "Calibri.ttf";
 // The player's settings (maps/settings.h).
@@ -30,6 +32,7 @@ struct GameDirectories {
     std::string userMaps = kUserMapsDir;
     std::string saves = kSavesDir;
     std::string deletedUserMaps = kDeletedUserMapsDir;
+    std::string records = kRecordsFile;
     // Installed only: the shipped sample levels and template ("UserMaps" of the data).
     std::string shippedUserMaps;
     // Installed only: the directory holding the player's files.

@@ -90,6 +90,7 @@ TEST_F(Directories, InstalledOrPortableByTheExecutablesPlace) {
             EXPECT_EQ(dirs.userMaps, c.playerFiles + "/UserMaps");
             EXPECT_EQ(dirs.saves, c.playerFiles + "/Saves");
             EXPECT_EQ(dirs.deletedUserMaps, c.playerFiles + "/DeletedUserMaps");
+            EXPECT_EQ(dirs.records, c.playerFiles + "/records.txt");
             EXPECT_EQ(choice.enter, "");
         } else {
             EXPECT_EQ(choice.enter, c.enter.empty() ? "" : dir_ + "/" + c.enter);
@@ -98,6 +99,7 @@ TEST_F(Directories, InstalledOrPortableByTheExecutablesPlace) {
             EXPECT_EQ(dirs.maps, portable.maps);
             EXPECT_EQ(dirs.userMaps, "UserMaps");
             EXPECT_EQ(dirs.saves, "Saves");
+            EXPECT_EQ(dirs.records, "records.txt");
             EXPECT_EQ(dirs.deletedUserMaps, "DeletedUserMaps");
         }
     }
