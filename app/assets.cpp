@@ -214,6 +214,10 @@ bool loadAssets(AppContext& app) {
     g.hintArrow = image("hintArrow.png");
     g.checkOverlay = image("checkOverlay.png");
     g.editorCheckButton = copyOf(g.cornerButton, 1, 48, 264);
+    // The records' places: the won card's replay button and the solved mark of the map cards.
+    g.replayOverlay = image("replayOverlay.png");
+    g.solvedMark = image("solvedMark.png");
+    g.replayButton = copyOf(g.cornerButton, 1, 0, 0);
 
     applyLayout(app);
 

@@ -15,9 +15,11 @@
 #include "app/video_driver.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
+#include "maps/records.h"
 #include "maps/save_list.h"
 #include "maps/settings.h"
 #include "ui/draw_record.h"
+#include "ui/screen_message.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -67,6 +69,12 @@ bool startUp(AppContext& app) {
     loadPlayerSettings();
     applyKeptSettings(app);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The records of won levels; a damaged store is set aside and the player told where.
+    const std::string recordsProblem = loadRecords(recordsStore, gameDirectories.records);
+    if (!recordsProblem.empty()) {
+        std::fprintf(stderr, "varkel: %s\n", recordsProblem.c_str());
+        showScreenMessage(recordsProblem);
+    }
     return true;
 }
 

@@ -7,8 +7,10 @@
 #include "editor/leave_prompt.h"
 #include "editor/level_check.h"
 #include "game/hint.h"
+#include "game/replay.h"
 #include "game/save_failure.h"
 #include "game/search_worker.h"
+#include "maps/records.h"
 #include "ui/button.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -74,6 +76,15 @@ struct GameState {
     // playing a won level again never moves it back.
     int32_t campaignReached = 0;
     bool winStored = false;   // the win of this attempt has been saved
+    // The records: the attempt's path before this run's move history (a resumed save's, kept
+    // beside it), whether that part is known, and what the win of this attempt changed.
+    std::string pathBefore;
+    bool pathKnown = true;
+    bool recordStored = false;          // the win of this attempt is in the records store
+    WinOutcome lastWin;                 // the bests before the win, and which it beat
+    int32_t lastWinMoves = 0;
+    int32_t lastWinPushes = -1;         // -1 when the path was not known
+    ReplayState replay;                 // a solution watched on the level
     std::string editorMessage = " ";   // " " stands for no message: an empty text cannot be drawn
     int32_t editorMessageTimer = 0;
     std::string browserMessage = " ";  // the user maps browser's message line, as the editor's
@@ -148,6 +159,9 @@ struct GameState {
     SDL_Texture* hintArrow = nullptr;
     Button hintButton;          // made by the game screen on entry, below the other three
     Button editorCheckButton;   // the editor's solvability check
+    SDL_Texture* replayOverlay = nullptr;
+    SDL_Texture* solvedMark = nullptr;
+    Button replayButton;        // the won card's replay, placed beside the card each frame
     SDL_Texture* blackDot = nullptr;
     SDL_Texture* levelFinished = nullptr;
     SDL_Texture* levelFailure = nullptr;

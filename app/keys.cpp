@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::array<KeyRow, 16> kRows = {{
+const std::array<KeyRow, 26> kRows = {{
     {NoKeyAction, "W, A, S, D, strzałki", "ruch; przytrzymany klawisz idzie dalej", {}, false},
     {UndoKey, "Z, U, Backspace, Ctrl+Z", "cofnij ostatni krok",
      {{SDLK_z, KMOD_NONE}, {SDLK_u, KMOD_NONE}, {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_z, KMOD_CTRL}}, true},
@@ -15,8 +15,18 @@ const std::array<KeyRow, 16> kRows = {{
      {{SDLK_PLUS, KMOD_NONE}, {SDLK_EQUALS, KMOD_NONE}, {SDLK_KP_PLUS, KMOD_NONE}}, true},
     {ZoomOutKey, "-", "pomniejsz poziom", {{SDLK_MINUS, KMOD_NONE}, {SDLK_KP_MINUS, KMOD_NONE}}, true},
     {HintKey, "H", "podpowiedź (trening, mapy graczy); drugie H ją wykonuje", {{SDLK_h, KMOD_NONE}}, false},
+    {CopySolutionKey, "Ctrl+Shift+C", "skopiuj najlepsze rozwiązanie poziomu", {{SDLK_c, KMOD_CTRL | KMOD_SHIFT}}, false},
+    {PasteSolutionKey, "Ctrl+V", "obejrzyj rozwiązanie ze schowka (np. 3r2(dl)U)", {{SDLK_v, KMOD_CTRL}}, false},
     {CheckKey, "C", "w edytorze: sprawdź, czy da się rozwiązać", {{SDLK_c, KMOD_NONE}}, false},
-    {EscapeKey, "Esc", "pauza i powrót do gry; w menu: wstecz; na pytaniu edytora: „Anuluj”", {{SDLK_ESCAPE, KMOD_NONE}}, false},
+    {ReplayPushesKey, "Shift+P", "po wygranej: powtórka rozwiązania z najmniejszą liczbą pchnięć", {{SDLK_p, KMOD_SHIFT}}, false},
+    {ReplayMovesKey, "P", "po wygranej: powtórka rozwiązania z najmniejszą liczbą ruchów", {{SDLK_p, KMOD_NONE}}, false},
+    {ReplaySpeed1Key, "1, 2, 4", "w powtórce: szybkość 1x, 2x, 4x", {{SDLK_1, KMOD_NONE}, {SDLK_KP_1, KMOD_NONE}}, false},
+    {ReplaySpeed2Key, "", "", {{SDLK_2, KMOD_NONE}, {SDLK_KP_2, KMOD_NONE}}, false},
+    {ReplaySpeed4Key, "", "", {{SDLK_4, KMOD_NONE}, {SDLK_KP_4, KMOD_NONE}}, false},
+    {ReplayPauseKey, "Spacja", "w powtórce: pauza i dalej", {{SDLK_SPACE, KMOD_NONE}}, false},
+    {ReplayBackKey, "strzałka w lewo, w prawo", "w powtórce: krok wstecz, krok naprzód", {{SDLK_LEFT, KMOD_NONE}}, true},
+    {ReplayForwardKey, "", "", {{SDLK_RIGHT, KMOD_NONE}}, true},
+    {EscapeKey, "Esc", "pauza i powrót do gry; koniec powtórki; w menu: wstecz; na pytaniu edytora: „Anuluj”", {{SDLK_ESCAPE, KMOD_NONE}}, false},
     {ConfirmKey, "Enter", "„Dalej”; na pytaniu edytora: „Zapisz”", {{SDLK_RETURN, KMOD_NONE}, {SDLK_KP_ENTER, KMOD_NONE}}, false},
     {MuteKey, "M", "wycisz lub włącz muzykę i dźwięki", {{SDLK_m, KMOD_NONE}}, false},
     {FullscreenKey, "F11, Alt+Enter", "pełny ekran lub okno",
@@ -29,6 +39,7 @@ const std::array<KeyRow, 16> kRows = {{
 
 bool chordMatches(const KeyChord& chord, const KeyPress& press) {
     if (chord.key == SDLK_UNKNOWN || chord.key != press.key) return false;
+    if ((chord.mod & KMOD_SHIFT) && !(press.mod & KMOD_SHIFT)) return false;
     const bool ctrl = (press.mod & KMOD_CTRL) != 0;
     const bool alt = (press.mod & KMOD_ALT) != 0;
     if (chord.mod & KMOD_CTRL) return ctrl && !alt;

@@ -22,10 +22,22 @@ enum KeyAction : int32_t {
     HelpKey,         // every screen: the key help card
     HintKey,         // in a level of training or a user map: ask for a hint, or play it
     CheckKey,        // in the editor: can the level as drawn be solved
+    ReplayMovesKey,  // on the won card: replay the best solution by moves
+    ReplayPushesKey, // on the won card: replay the best solution by pushes
+    ReplaySpeed1Key, // in a replay: normal speed
+    ReplaySpeed2Key, // in a replay: twice as fast
+    ReplaySpeed4Key, // in a replay: four times as fast
+    ReplayPauseKey,  // in a replay: pause or go on
+    ReplayBackKey,   // in a replay: one step back
+    ReplayForwardKey,// in a replay: one step on
+    CopySolutionKey, // in a level: copy the best solution to the clipboard
+    PasteSolutionKey,// in a level: replay the solution on the clipboard
 };
 
 // A key with the modifier it needs: KMOD_NONE takes the key without Ctrl and Alt (Shift is
-// allowed, so "+" typed as Shift and "=" counts); KMOD_CTRL or KMOD_ALT need that modifier.
+// allowed, so "+" typed as Shift and "=" counts); KMOD_CTRL or KMOD_ALT need that modifier;
+// KMOD_SHIFT added to any of them needs Shift too. A chord that needs Shift comes before the
+// same key without it in the table, since the first row that takes a press wins.
 struct KeyChord {
     SDL_Keycode key = SDLK_UNKNOWN;
     uint16_t mod = KMOD_NONE;

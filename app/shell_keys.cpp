@@ -103,7 +103,17 @@ void beginShellFrame(AppContext& app) {
             case ZoomInKey:
             case ZoomOutKey:
             case EscapeKey:
-            case ConfirmKey: break;
+            case ConfirmKey:
+            case ReplayMovesKey:
+            case ReplayPushesKey:
+            case ReplaySpeed1Key:
+            case ReplaySpeed2Key:
+            case ReplaySpeed4Key:
+            case ReplayPauseKey:
+            case ReplayBackKey:
+            case ReplayForwardKey:
+            case CopySolutionKey:
+            case PasteSolutionKey: break;
         }
     }
     if (!app.leftDown) waitForRelease = false;

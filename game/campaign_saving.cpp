@@ -1,8 +1,11 @@
 // The saves written on leaving a game. The back button, the overlay's leave button, a won level
-// and a close of the window all come here, so each stores the same thing as the others.
+// and a close of the window all come here, so each stores the same thing as the others. A save
+// of a position to resume gets the path walked so far beside it (game/win_records.h).
 #include "game/campaign_saving.h"
 
 #include "app/game_state.h"
+#include "game/replay.h"
+#include "game/win_records.h"
 #include "maps/map_library.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
@@ -19,6 +22,7 @@ bool levelWon(const GameMap& map) { return map.finished && map.boxesOnTargets ==
 
 bool writeCampaign(const GameMap& map, bool restart, int32_t clock, int32_t level) {
     const bool written = writeSaveGame(map, restart, clock, game.levelScores, level, game.currentSaveName);
+    if (written) storeSavePath(game.currentSaveName, map, !restart);
     if (!written) std::fprintf(stderr, "varkel: the campaign could not be saved as \"%s\"\n", game.currentSaveName.c_str());
     return written;
 }
@@ -48,6 +52,7 @@ bool storeUserMapGame(const GameMap& map) {
     if (game.timerStartFrame == -1 || levelWon(map)) return true;
     const bool written = writeSaveGame(map, false, game.clockFrames, game.levelScores,
                                        mapLibrary.currentIndex, kEditorSaveName);
+    if (written) storeSavePath(kEditorSaveName, map, true);
     if (!written) std::fprintf(stderr, "varkel: the user map game could not be saved\n");
     return written;
 }
@@ -91,6 +96,8 @@ bool storeCampaignOnLeave(const GameMap& map) {
 
 bool storeGameOnClose() {
     if (game.currentScene != Game) return true;
+    // A replay is no part of the game: what it covers is what is stored.
+    endReplay();
     const bool entryPending = game.framesInScene == 0 || game.activeMap == nullptr;
     if (game.gameMode == Campaign) {
         return entryPending ? storeCampaignBeforeEntry() : storeCampaignOnLeave(*game.activeMap);

@@ -12,7 +12,9 @@
 #include "game/level_zoom.h"
 #include "game/play_keys.h"
 #include "game/play_step.h"
+#include "game/replay.h"
 #include "game/save_failure.h"
+#include "game/win_records.h"
 #include "game/rules.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -30,8 +32,6 @@
 
 namespace {
 
-// A step or slide counts from 1 past this length, then stops.
-constexpr int32_t kStepLength = 32;
 constexpr int32_t kFramesPerMinute = 60 * kFramesPerSecond;
 // The warning ticks start this many seconds before the campaign clock runs out.
 constexpr int32_t kTickSeconds = 20;
@@ -165,7 +165,9 @@ bool enterLevel() {
         refuseEntry();
         return false;
     }
+    dropReplay();
     map->resetToStart();
+    startAttemptPath();
     game.transitionStep = 0;
     game.timerStartFrame = -1;
     // The clock's real value from the start: leaving on the first frame of play, before the
@@ -191,14 +193,21 @@ bool enterLevel() {
         SaveGame& save = saveList.entries[static_cast<size_t>(game.activeSaveIndex)];
         game.chosenSave = &save;
         if (save.restart == 0) {
-            if (saveFitsLevel(save, *map)) resumePosition(save, *map);
-            else showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
+            if (saveFitsLevel(save, *map)) {
+                resumePosition(save, *map);
+                resumeAttemptPath(save, *map);
+            } else {
+                showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
+            }
             // Marked in memory only: a later restart of this level starts from its beginning.
             save.restart = 1;
         }
         game.currentSaveName = save.name;
         // The user-map game stored on leaving is resumed once: now that it has been entered.
-        if (save.name == kEditorSaveName) removeFile(savePath(kEditorSaveName));
+        if (save.name == kEditorSaveName) {
+            removeFile(savePath(kEditorSaveName));
+            removeFile(saveStepsPath(kEditorSaveName));
+        }
     }
 
     game.cornerButton.y = 96;
@@ -302,30 +311,6 @@ void takeStep(GameMap& map, const uint8_t* keys) {
     if (direction != -1 && !playStep(map, direction)) stopHint(game.hint);
 }
 
-void animate(GameMap& map) {
-    const int32_t speed = stepSpeedOf(map.difficultyLevel);
-    if (map.playerStep > 0) {
-        map.playerStep += speed;
-        if (map.playerStep > kStepLength) map.playerStep = 0;
-    }
-    // Only the boxes that slide, in index order: a level may hold a million boxes. The list is
-    // taken out first, so that nothing the win check does to the map can change it underway.
-    const int32_t boxes = std::min<int32_t>(map.boxCount, static_cast<int32_t>(map.boxStep.size()));
-    std::vector<int32_t> sliding;
-    sliding.swap(map.slidingBoxes);
-    for (const int32_t i : sliding) {
-        if (i < 0 || i >= boxes || map.boxStep[i] <= 0) continue;   // its slide was ended
-        map.boxStep[i] += speed;
-        if (map.boxStep[i] > kStepLength) {
-            map.boxStep[i] = 0;
-            // A win counts when the last box has come to rest on its target.
-            checkWin(map);
-        } else {
-            map.markSliding(i);
-        }
-    }
-}
-
 }  // namespace
 
 void runGameScreen(AppContext& app) {
@@ -341,6 +326,12 @@ void runGameScreen(AppContext& app) {
     }
 
     drawZoomedLevel(app, map);
+    // A replay covers the game until it ends: nothing below runs, so it scores nothing.
+    if (game.replay.active) {
+        runReplay(app, map);
+        return;
+    }
+    storeWinRecord(map);
 
     // A won campaign level is saved at once, at the next level, before its card shows.
     if (game.gameMode == Campaign && map.finished && map.boxesOnTargets == map.targetCount &&
@@ -361,13 +352,16 @@ void runGameScreen(AppContext& app) {
     runSideButtons(app, map);
     updateClock(map);
     runPlayKeys(app, map);
+    if (game.replay.active) return;   // Ctrl+V started one: it takes over from the next frame
     // After the keys, so that H is answered and an undo drops the mark in the same frame.
     if (game.gameMode != Campaign) {
         updateHint(game.hint, game.searchWorker, map);
         drawHint(app, game.hint, map);
     }
     if (map.playerStep == 0) takeStep(map, keys);
-    animate(map);
+    animateSteps(map);
+    // On the frame of the win itself, so that a window closed on this frame keeps it too.
+    storeWinRecord(map);
     drawPlayKeysNote(app);
     drawClockText(app);
 }

@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/campaign_saving.h"
+#include "game/replay.h"
 #include "game/save_failure.h"
 #include "maps/map_library.h"
 #include "screens/training_pick.h"
@@ -30,6 +31,7 @@ constexpr int32_t kTransitionEnd = 40;
 constexpr int kCardScale = 2;
 constexpr int kLabelScale = 2;
 constexpr int kLineHeight = 39;              // the cards' rows of figures
+constexpr int kRecordLineOffset = 250;       // the records line, below the card, from its centre
 
 // Where a card and its figures sit: the window's centre, and the top row of figures.
 struct CardPlace {
@@ -144,6 +146,37 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
     drawLabel(app, std::to_string(total) + "pkt.", place.cx, place.y0 + 6 * kLineHeight);
 }
 
+// "57 (rekord: 50)": a count of this win against the best before it.
+std::string againstRecord(int32_t count, int32_t best) {
+    if (count < 0) return "?";
+    return best < 0 ? std::to_string(count) : std::to_string(count) + " (rekord: " + std::to_string(best) + ")";
+}
+
+// Under the won card: this win's moves and pushes against the records before it, "Nowy
+// rekord!" when it beat one of them, and the replay of the best solution (the button, P,
+// Shift+P). The card's own figures and buttons stay as they are.
+void runRecordsBlock(const AppContext& app, const CardPlace& place) {
+    const WinOutcome& win = game.lastWin;
+    const std::string line = "Ruchy: " + againstRecord(game.lastWinMoves, win.previousByMoves.moves) +
+                             "   pchnięcia: " + againstRecord(game.lastWinPushes, win.previousByPushes.pushes);
+    drawText(app, game.fontSmall, line, place.cx, place.cy + kRecordLineOffset, 1, kLabelScale);
+    const bool beaten = (win.newMovesRecord && win.previousByMoves.moves >= 0) ||
+                        (win.newPushesRecord && win.previousByPushes.moves >= 0);
+    if (beaten) drawText(app, game.fontSmall, "Nowy rekord!", place.cx, place.cy + kRecordLineOffset + 36, 1, kLabelScale);
+
+    // The replay button beside the card's right button, outside the card.
+    game.replayButton.x = place.cx + 380;
+    game.replayButton.y = place.cy + 196;
+    const bool clicked = game.replayButton.updateAndDraw(app);
+    drawTextureCentred(app.renderer, game.replayOverlay, game.replayButton.x, game.replayButton.y, 1);
+    // Not on a frame whose button already restarts or leaves the level.
+    if (game.framesInScene == -1 || game.currentScene != Game) return;
+    if (clicked || wasPressed(app, ReplayMovesKey)) startRecordReplay(false);
+    else if (wasPressed(app, ReplayPushesKey)) startRecordReplay(true);
+    else if (wasPressed(app, PasteSolutionKey)) startClipboardReplay();
+    if (wasPressed(app, CopySolutionKey)) copyBestSolution();
+}
+
 void runSavePrompt(const AppContext& app, const GameMap& map) {
     enum { Keep, Discard };
     Button* const choices[] = {&game.finishedButtons[0], &game.finishedButtons[2]};
@@ -202,6 +235,7 @@ void runLevelOverlay(AppContext& app) {
             runOtherMapButton(app, map);
             drawLabel(app, difficultyNameOf(map.difficultyLevel), cx, place.y0);
         }
+        if (levelWon(map) && !game.paused && game.activeMap == &map) runRecordsBlock(app, place);
     }
     drawClockText(app);
 }

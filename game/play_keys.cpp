@@ -7,6 +7,7 @@
 #include "game/level_zoom.h"
 #include "game/mouse_walk.h"
 #include "game/play_step.h"
+#include "game/replay.h"
 #include "game/rules.h"
 #include "maps/game_map.h"
 #include "ui/text.h"
@@ -88,6 +89,19 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case EscapeKey: game.paused = true; break;
             case ZoomInKey: changeZoom(app, map, 1); break;
             case ZoomOutKey: changeZoom(app, map, -1); break;
+            case CopySolutionKey: copyBestSolution(); break;
+            case PasteSolutionKey:
+                // The replay covers the level from the next frame; keys after it wait for it.
+                if (startClipboardReplay()) return;
+                break;
+            case ReplayMovesKey:
+            case ReplayPushesKey:
+            case ReplaySpeed1Key:
+            case ReplaySpeed2Key:
+            case ReplaySpeed4Key:
+            case ReplayPauseKey:
+            case ReplayBackKey:
+            case ReplayForwardKey:
             case NoKeyAction:
             case ConfirmKey:
             case MuteKey:

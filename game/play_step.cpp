@@ -7,7 +7,13 @@
 #include "game/rules.h"
 #include "maps/game_map.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// A step or slide counts from 1 past this length, then stops.
+constexpr int32_t kStepLength = 32;
 
 // The step itself; the record of what it did is left in `step`.
 bool applyStep(GameMap& map, int32_t direction, StepRecord& step) {
@@ -72,3 +78,27 @@ bool redoStep(GameMap& map) {
 }
 
 bool undoLastStep(GameMap& map) { return undoStep(game.moveHistory, map); }
+
+void animateSteps(GameMap& map) {
+    const int32_t speed = stepSpeedOf(map.difficultyLevel);
+    if (map.playerStep > 0) {
+        map.playerStep += speed;
+        if (map.playerStep > kStepLength) map.playerStep = 0;
+    }
+    // Only the boxes that slide, in index order: a level may hold a million boxes. The list is
+    // taken out first, so that nothing the win check does to the map can change it underway.
+    const int32_t boxes = std::min<int32_t>(map.boxCount, static_cast<int32_t>(map.boxStep.size()));
+    std::vector<int32_t> sliding;
+    sliding.swap(map.slidingBoxes);
+    for (const int32_t i : sliding) {
+        if (i < 0 || i >= boxes || map.boxStep[i] <= 0) continue;   // its slide was ended
+        map.boxStep[i] += speed;
+        if (map.boxStep[i] > kStepLength) {
+            map.boxStep[i] = 0;
+            // A win counts when the last box has come to rest on its target.
+            checkWin(map);
+        } else {
+            map.markSliding(i);
+        }
+    }
+}

@@ -20,5 +20,9 @@ bool playStep(GameMap& map, int32_t direction);
 // is none.
 bool redoStep(GameMap& map);
 
+// One frame of the step and slide animation at the level's step speed: the player's step and
+// every sliding box move on; a box coming to rest checks the win.
+void animateSteps(GameMap& map);
+
 // Takes back the last step of the attempt (see undoStep). False when there is none.
 bool undoLastStep(GameMap& map);

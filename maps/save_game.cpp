@@ -180,6 +180,10 @@ std::string savePath(const std::string& name) {
     return joinPath(gameDirectories.saves, name + kSaveExtension);
 }
 
+std::string saveStepsPath(const std::string& name) {
+    return joinPath(gameDirectories.saves, name + ".path");
+}
+
 bool isPlainSaveName(const std::string& name) {
     // 255 bytes is the usual limit of one file name, ".sav" included.
     if (name.empty() || name.size() + kSaveExtension.size() > 255) return false;

@@ -85,3 +85,5 @@ constexpr std::size_t kMaxSaveBytes = [] {
 
 // Path of a save by name.
 std::string savePath(const std::string& name);
+// Path of the file beside a save that keeps the path walked so far ("<name>.path").
+std::string saveStepsPath(const std::string& name);

@@ -1,14 +1,16 @@
 // The user maps browser: the levels of "UserMaps" as cards, three to a page. The first level
 // is the template offered as "Nowa mapa"; every other card shows a preview and, while the
 // pointer rests on it, the actions edit, delete, play and copy. A user-map game stored when
-// the player left it is resumed at once.
+// the player left it is resumed at once. A level the player has won carries a small gold tick.
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
 #include "editor/editor_limits.h"
+#include "maps/level_key.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
 #include "maps/player_files.h"
+#include "maps/records.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "screens/map_preview.h"
@@ -24,6 +26,10 @@ namespace {
 
 const SDL_Color kWhite = {255, 255, 255, 255};
 constexpr int kPreviewTile = 4;     // pixels per tile side in a preview
+
+// Whether each level of the library has been won, by library index: worked out on entering
+// the screen (a key reads the whole board, too much for every frame on a large level).
+std::vector<uint8_t> solvedLevels;
 
 // Deleted levels go into the deleted-maps directory, created when missing. A failed move
 // leaves the disk as it was.
@@ -130,6 +136,9 @@ void userMapsScreenFrame(AppContext& app) {
             loadMapLibrary(gameDirectories.userMaps);
         }
         loadSaveList();
+        solvedLevels.assign(mapLibrary.maps.size(), 0);
+        for (size_t i = 0; i < mapLibrary.maps.size(); ++i)
+            solvedLevels[i] = isSolved(recordsStore, levelKey(mapLibrary.maps[i])) ? 1 : 0;
 
         // A user-map game stored on leaving is resumed once; the listing puts its slot last.
         // The file goes once the game has been entered, so a game that cannot be entered (its
@@ -194,6 +203,9 @@ void userMapsScreenFrame(AppContext& app) {
         }
         // Over the preview or the actions; a click on the card itself does nothing.
         card.updateAndDraw(app);
+        // The solved mark in the card's top right corner, inside its frame.
+        if (static_cast<size_t>(index) < solvedLevels.size() && solvedLevels[static_cast<size_t>(index)])
+            drawTextureCentred(app.renderer, game.solvedMark, game.slotCentreX + 96, cy - 132, 2);
     }
 
     countDownMessage(game.browserMessage, game.browserMessageTimer);

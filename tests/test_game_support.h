@@ -5,6 +5,10 @@
 
 #include "app/audio.h"
 #include "app/game_state.h"
+#include "game/solution.h"
+#include "maps/level_key.h"
+#include "maps/paths.h"
+#include "maps/records.h"
 #include "maps/map_library.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
@@ -240,6 +244,24 @@ inline ::testing::AssertionResult showsText(TTF_Font* font, const std::string& t
     if (wrong == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << wrong << " of " << cells << " cells of \"" << text
                                          << "\" differ";
+}
+
+// Every solution the records store on disk holds for these levels wins its level from the
+// start under the rules; returns how many solutions were played.
+inline int expectStoredSolutionsWin(const std::vector<GameMap>& levels) {
+    RecordsStore store;
+    EXPECT_EQ(loadRecords(store, gameDirectories.records), "");
+    int played = 0;
+    for (const GameMap& level : levels) {
+        const LevelRecord* record = findRecord(store, levelKey(level));
+        if (record == nullptr) continue;
+        for (const RecordResult* result : {&record->bestByMoves, &record->bestByPushes}) {
+            if (result->pushes < 0) continue;
+            EXPECT_TRUE(solutionWins(level, result->solution)) << level.name << ": " << result->solution;
+            ++played;
+        }
+    }
+    return played;
 }
 
 // Every test runs in a fresh working directory with the game started headless.

@@ -1,6 +1,7 @@
 // Every campaign level played in training and every sample user level, won from its start by
 // pressing H again and again: once for the mark, once to play it. The time each
-// hint's search took is printed, not asserted. The levels are read from the project's Maps and
+// hint's search took is printed, not asserted. Every win is in the records store with a
+// solution that wins its level again under the rules. The levels are read from the project's Maps and
 // UserMaps as they are when the test runs.
 #include "tests/test_game_support.h"
 
@@ -86,6 +87,7 @@ protected:
 
 TEST_F(HintLevels, EveryShippedAndSampleLevelIsWonByRepeatedHints) {
     int levels = 0;
+    std::vector<GameMap> won;
     loadMapLibrary("Maps");
     const int32_t campaign = mapLibrary.count;
     for (int32_t i = 0; i < campaign; ++i) {
@@ -94,6 +96,7 @@ TEST_F(HintLevels, EveryShippedAndSampleLevelIsWonByRepeatedHints) {
         const LevelRun run = playByHints(i, difficulty);
         print("training", run);
         EXPECT_TRUE(run.won) << run.name << ": " << run.failure;
+        if (run.won) won.push_back(activeMap());
         ++levels;
     }
     loadMapLibrary("UserMaps");
@@ -105,9 +108,12 @@ TEST_F(HintLevels, EveryShippedAndSampleLevelIsWonByRepeatedHints) {
         const LevelRun run = playByHints(i, UserMap);
         print("user map", run);
         EXPECT_TRUE(run.won) << run.name << ": " << run.failure;
+        if (run.won) won.push_back(activeMap());
         ++levels;
     }
     EXPECT_GE(levels, 2);
+    // Two solutions (by moves, by pushes) of every level won.
+    EXPECT_EQ(expectStoredSolutionsWin(won), 2 * static_cast<int>(won.size()));
 }
 
 }  // namespace

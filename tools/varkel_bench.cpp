@@ -4,7 +4,8 @@
 // and prints per screen the median and 99th percentile of the CPU time of one frame step, next
 // to two references measured in the same run: the bare frame (clear, present) and the blend
 // floor (clear, one alpha-blended fill of the whole window, present). Also prints the time from
-// process start to the first presented frame and the peak resident memory.
+// process start to the first presented frame and the peak resident memory. And the records
+// store at scale: reading a store of 10,000 won levels, and a win written into it.
 //
 // Usage: varkel-bench [--frames N] [--source DIR]
 //   --frames N   measured frames per screen (default 600)
@@ -21,6 +22,7 @@
 #include "maps/map_file.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
+#include "maps/records.h"
 #include "maps/save_game.h"
 #include "ui/draw_record.h"
 
@@ -606,6 +608,62 @@ Result largestLevelPushing(int frames) {
                      samples);
 }
 
+// The records store of a player who has won 10,000 levels, each with two solutions of a few
+// hundred steps: the time to read it (as the game does at start) and the time a win takes to
+// enter and write it (as the game does on the frame of the win). Wall-clock milliseconds, the
+// median of a few runs: writing waits for the disk.
+struct RecordsTimes {
+    int levels = 0;
+    double loadMs = 0.0;
+    double winMs = 0.0;
+};
+
+RecordsTimes recordsStoreTimes() {
+    constexpr int kLevels = 10000;
+    constexpr int kRuns = 5;
+    const std::string path = "bench-records.txt";
+    RecordsStore store;
+    uint32_t seed = 12345;
+    const auto nextRandom = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    const auto solution = [&](int steps) {
+        std::string text;
+        for (int i = 0; i < steps; ++i) text += "lurdLURD"[nextRandom() % 8];
+        return text;
+    };
+    const auto keyOf = [](int i) {
+        char key[40];
+        std::snprintf(key, sizeof key, "k%032x", i + 1);
+        return std::string(key);
+    };
+    for (int i = 0; i < kLevels; ++i) {
+        const std::string steps = solution(150 + static_cast<int>(nextRandom() % 300));
+        addWin(store, WinResult{keyOf(i), "Poziom " + std::to_string(i + 1),
+                                RecordResult{static_cast<int32_t>(steps.size()), pushesOf(steps), steps},
+                                1000 + static_cast<int64_t>(nextRandom() % 600000), "2026-12-17"});
+    }
+    if (!writeRecords(store, path)) die("the records store could not be written");
+
+    std::vector<double> loads, wins;
+    for (int run = 0; run < kRuns; ++run) {
+        RecordsStore read;
+        const double start = nowMs(CLOCK_MONOTONIC);
+        const std::string problem = loadRecords(read, path);
+        loads.push_back(nowMs(CLOCK_MONOTONIC) - start);
+        if (!problem.empty() || read.levels.size() != static_cast<size_t>(kLevels)) die("the records store did not read back");
+
+        const std::string steps = solution(200);
+        const double winStart = nowMs(CLOCK_MONOTONIC);
+        addWin(read, WinResult{keyOf(run * 997), "Poziom", RecordResult{200, pushesOf(steps), steps}, 5000, "2026-12-17"});
+        if (!writeRecords(read, path)) die("the records store could not be written");
+        wins.push_back(nowMs(CLOCK_MONOTONIC) - winStart);
+    }
+    removeFile(path);
+    return {kLevels, summarise("load", loads).median, summarise("win", wins).median};
+}
+
 void printReference(const Result& r) {
     std::printf("reference %s median_ms %.3f p99_ms %.3f\n", r.name.c_str(), r.median, r.p99);
 }
@@ -667,6 +725,7 @@ int main(int argc, char** argv) {
     scenes.push_back(editorPainting(options.frames));
     scenes.push_back(idleScreen("training", Training, options.frames));
     scenes.push_back(largestLevelPushing(options.frames));
+    const RecordsTimes records = recordsStoreTimes();
 
     printReference(bareResult);
     printReference(floorResult);
@@ -675,6 +734,8 @@ int main(int argc, char** argv) {
         std::printf("scene %s median_ms %.3f p99_ms %.3f ratio_to_floor %.2f\n", scene.name.c_str(),
                     scene.median, scene.p99, ratio);
     }
+    std::printf("records levels %d load_ms %.1f win_write_ms %.1f\n", records.levels, records.loadMs,
+                records.winMs);
     std::printf("startup_ms %.1f\n", startupMs);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -9,20 +9,27 @@
 //   varkel-maps import [--level L] FILE OUTDIR
 //   varkel-maps rate [--max-states N] [--max-seconds S] FILE...
 //   varkel-maps generate [options] OUTDIR   (options in the README)
+//   varkel-maps records
 //
 // play and solve take a .map file or a file in the classic notation; --index N picks the Nth
-// level of a classic file that holds several.
+// level of a classic file that holds several. play's MOVES may be shortened as solution files
+// write them: counts and bracketed groups ("3r2(dl)U"). records prints the player's records
+// store, found where the game finds it.
 #include "game/rules.h"
 #include "maps/classic_levels.h"
 #include "maps/game_map.h"
 #include "maps/map_file.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
+#include "maps/records.h"
+#include "game/solution.h"
 #include "solver/solver.h"
 #include "varkel_maps/generator.h"
 #include "varkel_maps/rating.h"
 
 #include <sys/resource.h>
+
+#include <filesystem>
 
 #include <charconv>
 #include <cstdio>
@@ -59,7 +66,8 @@ int usage() {
                  "       varkel-maps generate [--seed N] [--size WxH] [--boxes N] [--spare N]\n"
                  "           [--water N] [--tier N] [--tries N] [--search-states N]\n"
                  "           [--rate-states N] [--min-states N] [--max-states N] [--min-pushes N]\n"
-                 "           [--max-slack N] [--max-unused PERCENT] [--water-matters] OUTDIR\n");
+                 "           [--max-slack N] [--max-unused PERCENT] [--water-matters] OUTDIR\n"
+                 "       varkel-maps records\n");
     return kExitUsage;
 }
 
@@ -221,11 +229,26 @@ int playCommand(const std::vector<std::string>& args) {
         }
     }
     if (rest.size() != 2) return usage();
-    for (const char letter : rest[1]) {
-        if (directionOfLetter(letter) < 0) {
-            std::fprintf(stderr, "varkel-maps: move '%c' is not one of u r d l\n", letter);
-            return kExitUsage;
+    const SolutionText moves = expandSolution(rest[1]);
+    if (!moves.ok()) {
+        const std::size_t at = moves.errorAt;
+        const char shown = at < rest[1].size() ? rest[1][at] : ' ';
+        switch (moves.error) {
+            case SolutionTextError::BadLetter:
+                std::fprintf(stderr, "varkel-maps: move '%c' is not one of u r d l\n", shown);
+                break;
+            case SolutionTextError::CountWithoutStep:
+                std::fprintf(stderr, "varkel-maps: the count at character %zu is followed by no move\n", at + 1);
+                break;
+            case SolutionTextError::Unbalanced:
+                std::fprintf(stderr, "varkel-maps: the bracket at character %zu has no partner\n", at + 1);
+                break;
+            case SolutionTextError::TooLong:
+                std::fprintf(stderr, "varkel-maps: the moves come to more than %zu steps\n", kMaxSolutionSteps);
+                break;
+            case SolutionTextError::None: break;
         }
+        return kExitUsage;
     }
     LoadedMap loaded = loadLevel(rest[0], index);
     if (!loaded.problem.empty()) {
@@ -234,7 +257,7 @@ int playCommand(const std::vector<std::string>& args) {
     }
     GameMap& map = loaded.map;
     map.resetToStart();
-    const int32_t applied = playMoves(map, rest[1], campaign);
+    const int32_t applied = playMoves(map, moves.steps, campaign);
     std::printf("applied: %d\n", applied);
     std::printf("result: %s\n", resultText(map));
     std::printf("player: %d %d facing %d\n", map.playerX, map.playerY, map.facing);
@@ -576,6 +599,62 @@ int importCommand(const std::vector<std::string>& args) {
     return status;
 }
 
+// --- the records store ---
+
+// Where the game keeps the player's records, decided as the game decides it: installed beside
+// this tool, the player's data directory; portable, the game's data directory, which is the
+// working directory when it holds the data.
+std::string recordsStorePath() {
+    StartLocations where;
+    std::error_code error;
+    where.executableDir = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+    where.workingDir = std::filesystem::current_path(error).string();
+    where.installedDataFromExecutable = VARKEL_DATA_FROM_EXECUTABLE;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) where.xdgDataHome = xdg;
+    if (const char* home = std::getenv("HOME"); home != nullptr) where.home = home;
+    const DirectoryChoice choice = chooseGameDirectories(where);
+    if (!choice.enter.empty()) return joinPath(choice.enter, choice.directories.records);
+    return choice.directories.records;
+}
+
+std::string secondsText(int64_t ms) {
+    if (ms < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(ms / 1000),
+                  static_cast<long long>(ms % 1000));
+    return text;
+}
+
+std::string countText(int32_t count) { return count < 0 ? "-" : std::to_string(count); }
+
+// One level a line, tab-separated: title, best moves, best pushes, least time in seconds, the
+// best solution by moves and the best by pushes in full letters ("-" for what is not known).
+int recordsCommand(const std::vector<std::string>& args) {
+    if (!args.empty()) return usage();
+    const std::string path = recordsStorePath();
+    std::string text;
+    if (!fileExists(path)) return kExitOk;   // no level won yet
+    if (readTextFile(path, text, std::size_t{1} << 30) != FileReadStatus::Ok) {
+        std::fprintf(stderr, "varkel-maps: %s: cannot be read\n", path.c_str());
+        return kExitFailed;
+    }
+    RecordsStore store;
+    std::string problem;
+    if (!parseRecords(text, store, problem)) {
+        std::fprintf(stderr, "varkel-maps: %s: not a records store: %s\n", path.c_str(), problem.c_str());
+        return kExitFailed;
+    }
+    std::string out;
+    for (const LevelRecord& level : store.levels) {
+        const auto solution = [](const RecordResult& r) { return r.pushes >= 0 ? r.solution : std::string("-"); };
+        out += printableText(level.title) + '\t' + countText(level.bestByMoves.moves) + '\t' +
+               countText(level.bestByPushes.pushes) + '\t' + secondsText(level.bestTimeMs) + '\t' +
+               solution(level.bestByMoves) + '\t' + solution(level.bestByPushes) + '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOk;
+}
+
 }  // namespace
 
 // The tool is silent: the win sound the rules ask for goes nowhere. Defining it here keeps the
@@ -592,5 +671,6 @@ int main(int argc, char** argv) {
     if (command == "import") return importCommand(args);
     if (command == "rate") return rateCommand(args);
     if (command == "generate") return generateCommand(args);
+    if (command == "records") return recordsCommand(args);
     return usage();
 }

@@ -58,6 +58,12 @@ $1 == "scene" {
     if (sanitized == 0 && $4 + 0 >= 16) bad("median frame time over the whole 16 ms frame")
     next
 }
+$1 == "records" {
+    if (!(NF == 7 && $2 == "levels" && $3 == 10000 && $4 == "load_ms" && number($5) && $6 == "win_write_ms" && number($7)))
+        bad("malformed records line")
+    seenRecords = 1
+    next
+}
 $1 == "startup_ms" { seenStartup = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed startup_ms"); next }
 $1 == "peak_rss_mb" {
     seenRss = 1
@@ -71,6 +77,7 @@ END {
     if (scenes != 9) { print "FAIL: " scenes " scenes, expected 9"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
+    if (!seenRecords) { print "FAIL: the records line is missing"; failed = 1 }
     exit failed
 }' "$work/out" || fail "output format"
 
@@ -83,6 +90,8 @@ $1 == "scene" {
     if ($6 >= 8) print "note: target missed: " $2 " 99th percentile " $6 " ms (target under 8)"
 }
 $1 == "startup_ms" && $2 > 250 { print "note: target missed: start-up took " $2 " ms (target 250)" }
+$1 == "records" && $5 >= 50 { print "note: target missed: a store of " $3 " levels loads in " $5 " ms (target under 50)" }
+$1 == "records" && $7 >= 50 { print "note: target missed: a win writes the store in " $7 " ms (target under 50)" }
 ' "$work/out"
 
 # Every screen the benchmark promises is there.

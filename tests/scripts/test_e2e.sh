@@ -5,7 +5,8 @@
 # level clock). The results are read from the files the game writes and from screenshots of
 # its window:
 #   1. a new campaign: the title card, level 0 played to a win with the level tool's solution,
-#      the won card, the next level's title card, the back button: "Saves/Zapis 1.sav";
+#      the won card, the next level's title card, the back button: "Saves/Zapis 1.sav"; the
+#      level tool's records list the win with its solution, and its play wins with it;
 #   2. the continue screen lists that save, its floppy button resumes the campaign, a step and
 #      the back button store the new position, a second resume restores it;
 #   3. the user maps browser: copy a level, delete the copy, edit a level, paint a cell, save;
@@ -114,6 +115,20 @@ done
 wait_for 10 "the won card with its three buttons" $(result_buttons)
 holds $(game_buttons) && fail "the side buttons of play are still drawn over the won card"
 shot won-card
+
+step "records: the win and its solution"
+records_out="$(cd "$game_dir" && "$build/varkel-maps" records)" || fail "varkel-maps records failed"
+title0="$(map_key "$level0" name)"
+record0="$(printf '%s\n' "$records_out" | awk -F'\t' -v t="$title0" '$1 == t')"
+[ -n "$record0" ] || fail "varkel-maps records does not list \"$title0\": $records_out"
+IFS=$'\t' read -r _ best_moves0 best_pushes0 least_time0 by_moves0 by_pushes0 <<<"$record0"
+[ "$best_moves0" = "${#solution0}" ] || fail "records: best moves $best_moves0, the win took ${#solution0}"
+[ "${by_moves0,,}" = "${solution0,,}" ] || fail "records: solution $by_moves0, played $solution0"
+[ "$by_pushes0" = "$by_moves0" ] || fail "records: one win, two solutions: $record0"
+case "$least_time0" in *.???) ;; *) fail "records: least time \"$least_time0\"" ;; esac
+"$build/varkel-maps" play "$level0" "$by_moves0" | grep -qx "result: won" ||
+    fail "varkel-maps play does not win $level0 with the recorded $by_moves0"
+note "recorded: $best_moves0 moves, $best_pushes0 pushes, $least_time0 s"
 
 step "won card: next level"
 level1_tier="$(map_key "$level1" difficultylevel)"

@@ -29,6 +29,7 @@
 #include "generator.h"
 #include "overlay_cards.h"
 #include "pictures.h"
+#include "records_pictures.h"
 #include "solver_pictures.h"
 #include "sounds.h"
 
@@ -123,6 +124,8 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "hintBox.png", hintBoxMark);
     addPicture(list, imgs + "hintStand.png", hintStandMark);
     addPicture(list, imgs + "hintArrow.png", hintArrowMark);
+    addPicture(list, imgs + "replayOverlay.png", replayIcon);
+    addPicture(list, imgs + "solvedMark.png", solvedMark);
     // Map cards: 40 by 52 at scale 6 (240 by 312) centred at y 504: the frame runs from y 348
     // to 648 (above the page label), the caption "Nowa mapa" at y 364 lies inside it, and the
     // two bottom rows are left empty.
