@@ -23,6 +23,7 @@
 #include <ctime>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 RecordsStore recordsStore;
 
@@ -88,12 +89,22 @@ bool readResult(std::string_view text, RecordResult& result, std::string& why) {
         return false;
     }
     result.pushes = static_cast<int32_t>(pushes);
-    if (second != std::string_view::npos) result.solution.assign(text.substr(second + 1));
-    if (!isPlainSolution(result.solution) || result.solution.size() != static_cast<std::size_t>(moves) ||
-        pushesOf(result.solution) != result.pushes) {
+    const std::string_view steps = second == std::string_view::npos ? std::string_view() : text.substr(second + 1);
+    // One pass over the steps: their letters and their pushes.
+    int64_t capitals = 0;
+    bool plain = steps.size() == static_cast<std::size_t>(moves);
+    for (std::size_t i = 0; plain && i < steps.size(); ++i) {
+        switch (steps[i]) {
+            case 'L': case 'U': case 'R': case 'D': ++capitals; break;
+            case 'l': case 'u': case 'r': case 'd': break;
+            default: plain = false;
+        }
+    }
+    if (!plain || capitals != pushes) {
         why = "rozwiązanie nie zgadza się z liczbą ruchów i pchnięć";
         return false;
     }
+    result.solution.assign(steps);
     return true;
 }
 
@@ -163,6 +174,9 @@ bool betterByPushes(const RecordResult& a, const RecordResult& b) {
 
 bool parseRecords(const std::string& text, RecordsStore& store, std::string& problem) {
     RecordsStore read;
+    // About one level in every few hundred bytes: room for them before the first is read.
+    read.levels.reserve(text.size() / 256 + 1);
+    read.byKey.reserve(text.size() / 256 + 1);
     LevelRecord* level = nullptr;
     bool hasResult = false;
     std::size_t lineNumber = 0;
@@ -196,18 +210,18 @@ bool parseRecords(const std::string& text, RecordsStore& store, std::string& pro
         const std::string_view value = line.substr(equals + 1);
         if (field == "level") {
             if (!closeBlock()) break;
-            const std::string key(value);
+            std::string key(value);
             if (!isLevelKey(key)) {
                 why = "zły klucz poziomu";
                 break;
             }
-            if (!read.byKey.emplace(key, read.levels.size()).second) {
+            if (!read.byKey.try_emplace(key, read.levels.size()).second) {
                 why = "poziom zapisany drugi raz";
                 break;
             }
             read.levels.push_back(LevelRecord{});
             level = &read.levels.back();
-            level->key = key;
+            level->key = std::move(key);
             hasResult = false;
             continue;
         }

@@ -37,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -664,6 +665,30 @@ RecordsTimes recordsStoreTimes() {
     return {kLevels, summarise("load", loads).median, summarise("win", wins).median};
 }
 
+// The same in a child process: a store of 10,000 levels is no part of the game's own memory,
+// which peak_rss_mb reports.
+RecordsTimes recordsStoreTimesApart() {
+    int channel[2];
+    if (pipe(channel) != 0) die("no pipe for the records store's child");
+    const pid_t child = fork();
+    if (child < 0) die("the records store's child could not start");
+    if (child == 0) {
+        close(channel[0]);
+        const RecordsTimes times = recordsStoreTimes();
+        const ssize_t written = write(channel[1], &times, sizeof times);
+        _exit(written == static_cast<ssize_t>(sizeof times) ? 0 : 1);
+    }
+    close(channel[1]);
+    RecordsTimes times;
+    const ssize_t got = read(channel[0], &times, sizeof times);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof times) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die("the records store's child failed");
+    return times;
+}
+
 void printReference(const Result& r) {
     std::printf("reference %s median_ms %.3f p99_ms %.3f\n", r.name.c_str(), r.median, r.p99);
 }
@@ -725,7 +750,7 @@ int main(int argc, char** argv) {
     scenes.push_back(editorPainting(options.frames));
     scenes.push_back(idleScreen("training", Training, options.frames));
     scenes.push_back(largestLevelPushing(options.frames));
-    const RecordsTimes records = recordsStoreTimes();
+    const RecordsTimes records = recordsStoreTimesApart();
 
     printReference(bareResult);
     printReference(floorResult);
