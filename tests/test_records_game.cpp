@@ -65,6 +65,9 @@ TEST_F(Records, EveryModeRecordsItsWinUnderTheLevelsKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Away from the last case's card before its level is read again.
+        game.currentScene = MainMenu;
+        harness::runFrames(2);
         forgetRecords();
         std::filesystem::remove_all(c.directory);
         writeLevel(std::string(c.directory) + "/a.map", {.name = "Zakręt", .orderKey = 0, .rows = kLevel});
