@@ -4,6 +4,7 @@
 #include "varkel_maps/rating.h"
 
 #include "game/rules.h"
+#include "game/solution.h"
 
 #include <cstdio>
 #include <limits>
@@ -103,15 +104,7 @@ int32_t pushesWithoutWater(const GameMap& level, uint64_t maxStates, double fall
 
 }  // namespace
 
-int32_t directionOfLetter(char letter) {
-    switch (letter) {
-        case 'u': case 'U': return Up;
-        case 'r': case 'R': return Right;
-        case 'd': case 'D': return Down;
-        case 'l': case 'L': return Left;
-        default: return -1;
-    }
-}
+int32_t directionOfLetter(char letter) { return directionOfStep(letter); }
 
 SolveLimits referenceLimits(uint64_t maxStates) {
     SolveLimits limits;
