@@ -10,6 +10,7 @@
 #pragma once
 
 #include "game/rules.h"
+#include "game/solution.h"
 #include "maps/game_map.h"
 
 #include <deque>
@@ -115,16 +116,6 @@ inline MoveResult stepPlayer(GameMap& map, int32_t direction, bool waterIsDeadly
     }
     finishAnimation(map);
     return result;
-}
-
-inline int32_t directionOfLetter(char letter) {
-    switch (letter) {
-        case 'u': case 'U': return Up;
-        case 'r': case 'R': return Right;
-        case 'd': case 'D': return Down;
-        case 'l': case 'L': return Left;
-        default: return -1;
-    }
 }
 
 enum class Verdict { Solvable, Unsolvable, TooLarge };

@@ -118,7 +118,7 @@ std::string joined(const std::vector<std::string>& rows) {
 // Plays the first `steps` letters of a solution on the live map, as the game's steps would.
 void playPrefix(GameMap& map, const std::string& solution, size_t steps) {
     for (size_t i = 0; i < steps; ++i)
-        fixture::stepPlayer(map, fixture::directionOfLetter(solution[i]), false);
+        fixture::stepPlayer(map, directionOfStep(solution[i]), false);
 }
 
 TEST_F(Hints, PerformingAHintNeverLosesASolvablePosition) {
@@ -276,7 +276,7 @@ TEST_F(Hints, MessagesOfTheAnswers) {
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.name);
         playUserMap(c.rows);
-        for (const char letter : std::string(c.moves)) fixture::stepPlayer(activeMap(), fixture::directionOfLetter(letter), false);
+        for (const char letter : std::string(c.moves)) fixture::stepPlayer(activeMap(), directionOfStep(letter), false);
         harness::runFrames(1);
         askAndWait();
         EXPECT_EQ(game.hint.phase, HintPhase::Idle);

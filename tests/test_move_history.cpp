@@ -46,7 +46,7 @@ void startAttempt(GameMap& map, int32_t mode) {
 }
 
 bool step(GameMap& map, char letter) {
-    const bool moved = playStep(map, fixture::directionOfLetter(letter));
+    const bool moved = playStep(map, directionOfStep(letter));
     fixture::finishAnimation(map);
     return moved;
 }

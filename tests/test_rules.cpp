@@ -96,7 +96,7 @@ TEST_P(StepTable, StepsGiveResultsAndBoard) {
     GameMap map = boardFromRows(c.start);
     std::string results;
     for (const char letter : c.moves) {
-        results += resultLetter(fixture::stepPlayer(map, fixture::directionOfLetter(letter),
+        results += resultLetter(fixture::stepPlayer(map, directionOfStep(letter),
                                                     c.waterIsDeadly));
         if (map.finished) break;
     }
@@ -173,7 +173,7 @@ TEST(Rules, BoxStepLeavesTheFacingAndUsesItsOwnPosition) {
 TEST(Rules, BoxOnSunkBoxDoesNotSinkOrSplash) {
     GameMap map = boardFromRows({"#######", "#PBW  #", "#  B  #", "#     #", "#######"});
     for (const char letter : std::string("rddr")) {
-        fixture::stepPlayer(map, fixture::directionOfLetter(letter), false);
+        fixture::stepPlayer(map, directionOfStep(letter), false);
     }
     ASSERT_TRUE(map.boxSunk[0]);
     map.splashPending = false;
@@ -266,7 +266,7 @@ TEST_F(WinCheck, PushesAndTheWinOnTheLargestLevel) {
         map.resetToStart();   // as the game screen enters a level
         std::string results;
         for (const char move : std::string(c.moves)) {
-            results += "BMP"[fixture::stepPlayer(map, fixture::directionOfLetter(move), false)];
+            results += "BMP"[fixture::stepPlayer(map, directionOfStep(move), false)];
         }
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(map.finished, c.won);

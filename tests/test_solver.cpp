@@ -78,7 +78,7 @@ GameMap classicBoard(const std::string& text) {
 // Whether the letters of a solution, played through the rules from `map`, win the level.
 bool playsToWin(GameMap map, const std::string& solution) {
     for (const char letter : solution) {
-        fixture::stepPlayer(map, fixture::directionOfLetter(letter), false);
+        fixture::stepPlayer(map, directionOfStep(letter), false);
     }
     return map.finished;
 }
@@ -120,7 +120,7 @@ TEST(Solver, AgreesWithExhaustiveSearchOnRandomBoards) {
             GameMap replay = start;
             for (const char letter : outcome.solution) {
                 ASSERT_FALSE(replay.finished) << joined(rows) << outcome.solution;
-                fixture::stepPlayer(replay, fixture::directionOfLetter(letter), campaign);
+                fixture::stepPlayer(replay, directionOfStep(letter), campaign);
             }
             EXPECT_TRUE(replay.finished && !replay.drowned) << joined(rows) << outcome.solution;
             if (!campaign) {
@@ -225,7 +225,7 @@ TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
             GameMap replay = start;
             for (const char letter : outcome.solution) {
                 ASSERT_FALSE(replay.finished) << joined(rows) << outcome.solution;
-                fixture::stepPlayer(replay, fixture::directionOfLetter(letter), false);
+                fixture::stepPlayer(replay, directionOfStep(letter), false);
             }
             EXPECT_TRUE(replay.finished) << joined(rows) << outcome.solution;
         }
