@@ -8,6 +8,13 @@
 #include "app/shell_keys.h"
 #include "ui/screen_message.h"
 
+namespace {
+
+// The screen whose frame function runs now; -1 between frames.
+int32_t sceneRunning = -1;
+
+}  // namespace
+
 void dispatchScene(AppContext& app) {
     // previousScene catches up only on a screen's second frame, so during a first frame it
     // still names the screen that was left.
@@ -27,6 +34,7 @@ void dispatchScene(AppContext& app) {
 
     // The keys of every screen; under the key help card the screen gets no input.
     beginShellFrame(app);
+    sceneRunning = game.currentScene;
     // No default: a screen without a case is a compile error; an unknown value draws nothing.
     switch (static_cast<SceneId>(game.currentScene)) {
         case MainMenu: mainMenuScreenFrame(app); break;
@@ -39,6 +47,18 @@ void dispatchScene(AppContext& app) {
     }
     drawScreenMessage(app);
     endShellFrame(app);
+    sceneRunning = -1;
 
     game.framesInScene += 1;
+}
+
+void switchScene(int32_t scene) {
+    // The dispatcher tells a new screen by framesInScene being 0 after its increment, and
+    // compares with previousScene, which it brings up to date only on a screen's second frame.
+    // Both are set here as that frame would have set them, so a switch on a first frame is
+    // seen like any other; on later frames previousScene already holds this screen. A second
+    // switch in the same frame still leaves the screen that ran.
+    game.previousScene = sceneRunning != -1 ? sceneRunning : game.currentScene;
+    game.currentScene = scene;
+    game.framesInScene = -1;
 }

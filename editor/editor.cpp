@@ -2,6 +2,7 @@
 // difficulty-level buttons at the top left, the level in the middle, painted with the left
 // mouse button, and a status line at the bottom left for tooltips and messages. Leaving with
 // unsaved edits asks "Zapisać zmiany?" first.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -96,10 +97,7 @@ void resizeRows(GameMap& map) {
     map.rows = std::move(rows);
 }
 
-void leaveForBrowser() {
-    game.currentScene = UserMaps;
-    game.framesInScene = -1;
-}
+void leaveForBrowser() { switchScene(UserMaps); }
 
 // A resize past the limits is refused with its message and the side keeps its old length.
 // Only a resize the player asked for is checked, so a level opened below the smallest size

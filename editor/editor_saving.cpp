@@ -4,6 +4,7 @@
 // level. The new-level template (order key 0) is never written over.
 #include "editor/editor_saving.h"
 
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -51,9 +52,7 @@ MapValidation saveMapAndPlay() {
         game.gameMode = UserMap;
         game.activeSaveIndex = -1;
         game.fromEditor = true;
-        game.currentScene = Game;
-        // Safe on any frame, and needed should the click land on the editor's first frame.
-        game.framesInScene = -1;
+        switchScene(Game);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // title card, or draws the level, takes held keys as steps, animates them and runs the clock.
 // A paused or ended level hands the rest of its frames to the level overlay.
 #include "app/audio.h"
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/screens.h"
@@ -147,10 +148,7 @@ void refuseEntry() {
         game.editorSaveRefused = true;
     }
     const bool menuOfItsOwn = from == Continue || from == UserMaps || from == Training || from == Editor;
-    game.currentScene = menuOfItsOwn ? from : MainMenu;
-    game.framesInScene = -1;
-    // The dispatcher switches the music when the screen it saw last differs from the next one.
-    game.previousScene = Game;
+    switchScene(menuOfItsOwn ? from : MainMenu);
     game.activeMap = nullptr;
     showScreenMessage(fromSave ? "Nie znaleziono poziomu zapisanej gry." : "Nie znaleziono poziomu do gry.");
 }
@@ -233,29 +231,23 @@ void drawTitleCard(const AppContext& app, const GameMap& map) {
     drawText(app, game.fontSmall, map.name, cx, windowFraction(app.height, 0.4f), 1, 2);
 }
 
-void leaveScreen(int32_t scene) {
-    game.currentScene = scene;
-    // A user map has no title card, so this can happen on the screen's first frame.
-    game.framesInScene = -1;
-}
-
 void handleBackButton(const GameMap& map) {
     if (game.gameMode == Campaign) {
-        if (storeCampaignOnLeave(map)) leaveScreen(MainMenu);
+        if (storeCampaignOnLeave(map)) switchScene(MainMenu);
         else openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
     } else if (game.gameMode == UserMap) {
         if (game.fromEditor) {
-            leaveScreen(Editor);
+            switchScene(Editor);
         } else if (game.timerStartFrame != -1) {
             // Ask whether to keep the game, at once and without the transition.
             game.paused = true;
             game.exitSavePrompt = true;
             game.transitionStep = 40;
         } else {
-            leaveScreen(UserMaps);
+            switchScene(UserMaps);
         }
     } else {
-        leaveScreen(MainMenu);
+        switchScene(MainMenu);
     }
 }
 

@@ -4,6 +4,7 @@
 // campaign is saved), resume play, or go on to the next level, a new training map or the editor.
 #include "game/level_overlay.h"
 
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/campaign_saving.h"
@@ -69,11 +70,6 @@ void drawTransition(const AppContext& app, const CardPlace& place) {
     game.transitionStep += 2;
 }
 
-void leaveScreen(int32_t scene) {
-    game.currentScene = scene;
-    game.framesInScene = -1;
-}
-
 void leaveLevel(const GameMap& map) {
     if (game.gameMode == UserMap && !levelWon(map) && game.timerStartFrame != -1) {
         game.exitSavePrompt = true;   // from the next frame on, without a transition
@@ -83,7 +79,7 @@ void leaveLevel(const GameMap& map) {
         openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
         return;
     }
-    leaveScreen(MainMenu);
+    switchScene(MainMenu);
 }
 
 // Another training map of the trained difficulty level, from "Maps" read again. Returns false
@@ -101,7 +97,7 @@ bool pickAnotherTrainingMap() {
 void runOtherMapButton(const AppContext& app, GameMap& map) {
     if (!game.finishedButtons[2].updateAndDraw(app)) return;
     if (game.gameMode == UserMap) {
-        leaveScreen(Editor);
+        switchScene(Editor);
         return;
     }
     if (pickAnotherTrainingMap()) {
@@ -125,7 +121,7 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
         if (playedIndex < mapLibrary.count - 1 &&
             (game.finishedButtons[2].updateAndDraw(app) || wasPressed(app, ConfirmKey))) {
             const GameMap& next = mapLibrary.maps[static_cast<size_t>(playedIndex + 1)];
-            if (map.difficultyLevel < next.difficultyLevel) leaveScreen(DifficultyUp);
+            if (map.difficultyLevel < next.difficultyLevel) switchScene(DifficultyUp);
             else game.framesInScene = -1;
             mapLibrary.currentIndex += 1;
         }
@@ -189,7 +185,7 @@ void runSavePrompt(const AppContext& app, const GameMap& map) {
         openSaveFailure(SaveRetry::UserMapGame, MainMenu);
         return;
     }
-    leaveScreen(MainMenu);
+    switchScene(MainMenu);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The failed-save card: the save tried again on request, or given up on the player's word.
 #include "game/save_failure.h"
 
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/campaign_saving.h"
@@ -33,8 +34,7 @@ void goOn(AppContext& app) {
         return;
     }
     if (failed.thenScene >= 0) {
-        game.currentScene = failed.thenScene;
-        game.framesInScene = -1;
+        switchScene(failed.thenScene);
     }
 }
 

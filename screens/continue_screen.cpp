@@ -1,5 +1,6 @@
 // The continue screen: one row per saved campaign with its name, a medal for the three best
 // totals, the score of every level won, the total and a floppy button that resumes the game.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -65,7 +66,7 @@ void continueScreenFrame(AppContext& app) {
     const int tableTop = windowFraction(app.height, 0.2f);
 
     drawTextureCentred(app.renderer, game.tableheader, rowCentreX, tableTop, 2);
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
 
     const int32_t rows = std::min<int32_t>(saveList.count, static_cast<int32_t>(game.loadButtons.size()));
@@ -101,7 +102,7 @@ void continueScreenFrame(AppContext& app) {
                 game.activeSaveIndex = i;
                 game.gameMode = Campaign;
                 mapLibrary.currentIndex = save.level;
-                game.currentScene = Game;
+                switchScene(Game);
                 std::copy(std::begin(save.scores), std::end(save.scores), game.levelScores);
             }
         }

@@ -1,5 +1,6 @@
 // The difficulty-up announcement between two campaign levels: a heading, the difficulty of
 // the level just won, an arrow, the difficulty of the coming level and one button onwards.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -35,7 +36,7 @@ void difficultyUpScreenFrame(AppContext& app) {
 
     // Enter stands for "Dalej", and Esc too: the screen has no other way out.
     if (game.finishedButtons[1].updateAndDraw(app) || wasPressed(app, ConfirmKey) || wasPressed(app, EscapeKey)) {
-        game.currentScene = Game;
+        switchScene(Game);
         game.finishedButtons[1].y = game.finishedButtons[0].y;
     }
 }

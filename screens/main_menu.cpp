@@ -1,5 +1,6 @@
 // The main menu: the logo and a column of four buttons (training, new game, continue, user
 // maps). The new-game button also prepares a fresh campaign and names its save.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "maps/map_library.h"
@@ -29,11 +30,11 @@ std::string newSaveName() {
 void mainMenuScreenFrame(AppContext& app) {
     drawTextureCentred(app.renderer, game.logo, app.width / 2, app.height / 4, 2);
 
-    if (game.trainingButton.updateAndDraw(app)) game.currentScene = Training;
+    if (game.trainingButton.updateAndDraw(app)) switchScene(Training);
 
     if (game.newgameButton.updateAndDraw(app)) {
         mapLibrary.currentIndex = 0;
-        game.currentScene = Game;
+        switchScene(Game);
         game.activeSaveIndex = -1;
         game.gameMode = Campaign;
         loadSaveList();
@@ -41,7 +42,7 @@ void mainMenuScreenFrame(AppContext& app) {
         game.currentSaveName = newSaveName();
     }
 
-    if (game.continueButton.updateAndDraw(app)) game.currentScene = Continue;
+    if (game.continueButton.updateAndDraw(app)) switchScene(Continue);
 
-    if (game.usermapsButton.updateAndDraw(app)) game.currentScene = UserMaps;
+    if (game.usermapsButton.updateAndDraw(app)) switchScene(UserMaps);
 }

@@ -1,5 +1,6 @@
 // Training selection: three cards, one per difficulty level; a click plays a random campaign
 // level of that difficulty, never the level picked last time when there is another.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -49,12 +50,12 @@ void trainingScreenFrame(AppContext& app) {
                 game.gameMode = level;
                 mapLibrary.lastRandomIndex = pick;
                 mapLibrary.currentIndex = pick;
-                game.currentScene = Game;
+                switchScene(Game);
                 game.activeSaveIndex = -1;
             }
         }
     }
 
     // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
 }

@@ -2,6 +2,7 @@
 // is the template offered as "Nowa mapa"; every other card shows a preview and, while the
 // pointer rests on it, the actions edit, delete, play and copy. A user-map game stored when
 // the player left it is resumed at once. A level the player has won carries a small gold tick.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -58,7 +59,7 @@ void openEditorOn(int32_t index) {
         return;
     }
     game.gameMode = UserMap;
-    game.currentScene = Editor;
+    switchScene(Editor);
     mapLibrary.currentIndex = index;
     game.activeSaveIndex = -1;
     game.fromEditor = true;
@@ -79,7 +80,7 @@ void runCardActions(AppContext& app, int32_t index) {
     if (actions[2].updateAndDraw(app)) {   // play
         game.gameMode = UserMap;
         mapLibrary.currentIndex = index;
-        game.currentScene = Game;
+        switchScene(Game);
         game.activeSaveIndex = -1;
         game.fromEditor = false;
     }
@@ -148,8 +149,7 @@ void userMapsScreenFrame(AppContext& app) {
             saveList.entries[static_cast<size_t>(saveList.count - 1)].name == kEditorSaveName) {
             game.activeSaveIndex = saveList.count - 1;
             mapLibrary.currentIndex = saveList.entries[static_cast<size_t>(saveList.count - 1)].level;
-            game.currentScene = Game;
-            game.framesInScene = -1;
+            switchScene(Game);
         }
     }
 
@@ -173,7 +173,7 @@ void userMapsScreenFrame(AppContext& app) {
         if (game.userMapsPage < 0) game.userMapsPage = game.userMapsLastPage;
     }
     // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) game.currentScene = MainMenu;
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
 
     for (int32_t s = 0; s < 3; ++s) {
         Button& card = game.userMapSlots[s];
