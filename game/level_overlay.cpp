@@ -41,10 +41,6 @@ struct CardPlace {
     int y0;
 };
 
-// The card's level when the training pick finds no map to go on to: the library has been read
-// again, so the record the card shows must outlive the frame.
-GameMap keptMap;
-
 bool levelWon(const GameMap& map) { return map.finished && map.boxesOnTargets == map.targetCount; }
 
 SDL_Texture* cardFor(const GameMap& map) {
@@ -83,30 +79,29 @@ void leaveLevel(const GameMap& map) {
 }
 
 // Another training map of the trained difficulty level, from "Maps" read again. Returns false
-// when the library holds no map of that level at all.
+// when "Maps" holds no map of that level any more: the library is then the one the level was
+// played from, so the card and a restart stay with that level.
 bool pickAnotherTrainingMap() {
     loadMapLibrary(gameDirectories.maps);
     const int32_t pick = pickTrainingMap(game.gameMode);
-    if (pick == -1) return false;
+    if (pick == -1) {
+        restorePreviousMaps();
+        return false;
+    }
     mapLibrary.lastRandomIndex = pick;
     mapLibrary.currentIndex = pick;
     return true;
 }
 
 // The right button of the training and user-map cards.
-void runOtherMapButton(const AppContext& app, GameMap& map) {
+void runOtherMapButton(const AppContext& app) {
     if (!game.finishedButtons[2].updateAndDraw(app)) return;
     if (game.gameMode == UserMap) {
         switchScene(Editor);
         return;
     }
-    if (pickAnotherTrainingMap()) {
-        game.framesInScene = -1;
-    } else if (&map != &keptMap) {
-        // Nothing to go on to: the card stays, showing a copy of the level the reload retired.
-        keptMap = map;
-        game.activeMap = &keptMap;
-    }
+    // Nothing to go on to: the card stays.
+    if (pickAnotherTrainingMap()) game.framesInScene = -1;
 }
 
 void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& place) {
@@ -228,7 +223,7 @@ void runLevelOverlay(AppContext& app) {
         if (game.gameMode == Campaign) {
             runScoreBlock(app, map, place);
         } else {
-            runOtherMapButton(app, map);
+            runOtherMapButton(app);
             drawLabel(app, difficultyNameOf(map.difficultyLevel), cx, place.y0);
         }
         if (levelWon(map) && !game.paused && game.activeMap == &map) runRecordsBlock(app, place);

@@ -96,6 +96,11 @@ void loadMapLibrary(const std::string& directory) {
     mapLibrary.count = static_cast<int32_t>(mapLibrary.maps.size());
 }
 
+void restorePreviousMaps() {
+    std::swap(mapLibrary.maps, mapLibrary.retired);
+    mapLibrary.count = static_cast<int32_t>(mapLibrary.maps.size());
+}
+
 GameMap* currentMap() {
     int32_t index = mapLibrary.currentIndex;
     if (index < 0 || index >= mapLibrary.count ||

@@ -39,6 +39,11 @@ bool isCampaignDirectory(const std::string& directory);
 // A "Maps" library keeps at most 20 maps.
 void loadMapLibrary(const std::string& directory);
 
+// Takes back the last load of this frame: the maps it replaced are the library's again, at the
+// same places in memory, and the maps it read stay readable until the frame ends. For a
+// caller that found nothing it wanted among the maps read.
+void restorePreviousMaps();
+
 // The library's current map, or nullptr when currentIndex names no entry.
 GameMap* currentMap();
 

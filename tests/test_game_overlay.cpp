@@ -349,11 +349,13 @@ TEST_F(Overlay, TrainingPicksAnotherMapOfTheLevelAndNeverLoops) {
     EXPECT_EQ(activeMap().name, "C");
     EXPECT_EQ(game.framesInScene, 1);
 
-    // No map of level 2 left in "Maps": the card stays, on the level it showed.
+    // No map of level 2 left in "Maps", and C's place taken by a level 1 map: the card stays,
+    // on the level it showed, and its restart plays that level again under its own title.
     runTitleCard();
     click(kPauseButton);
     runUntilCard();
     std::filesystem::remove("Maps/c.map");
+    writeLevel("Maps/d.map", {.name = "D", .difficultyLevel = 1, .orderKey = 2, .rows = kOnePush});
     click(kCardRightButton);
     EXPECT_EQ(game.currentScene, Game);
     EXPECT_TRUE(game.paused);
@@ -364,6 +366,16 @@ TEST_F(Overlay, TrainingPicksAnotherMapOfTheLevelAndNeverLoops) {
     click(kCardRightButton);
     harness::runFrames(2);
     EXPECT_EQ(activeMap().name, "C");
+    click(kCardLeftButton);
+    harness::runFrames(1);
+    EXPECT_EQ(game.currentScene, Game);
+    EXPECT_LT(game.framesInScene, kTitleCardFrames) << "entered again";
+    EXPECT_EQ(activeMap().name, "C");
+    EXPECT_EQ(activeMap().difficultyLevel, 2);
+    EXPECT_TRUE(showsText(game.fontSmall, "C", 640, 288, 2));
+    runTitleCard();
+    click(kPauseButton);
+    runUntilCard();
     click(kCardMiddleButton);
     EXPECT_EQ(game.currentScene, MainMenu);
 }
