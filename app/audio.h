@@ -1,5 +1,5 @@
-// Music and sound effects by key. Every request is also recorded, so tests can observe what
-// the game asked to play even when no audio device or file is there.
+// Music and sound effects by key. A test can have every request recorded, to observe what the
+// game asked to play even when no audio device or file is there.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -18,5 +18,8 @@ void playMusic(const std::string& key);
 // Plays an effect once on the first free channel. An absent key plays nothing.
 void playEffect(const std::string& key);
 
-// What was asked for, in order: "music:<key>" and "effect:<key>".
+// What was asked for, in order: "music:<key>" and "effect:<key>". Kept only while
+// audioLogKept is set, as the test harness does: the game itself plays sounds for hours and
+// keeps no record of them.
 extern std::vector<std::string> audioLog;
+extern bool audioLogKept;

@@ -2,6 +2,7 @@
 // input, plus pixel read-back and screenshots.
 #include "tests/harness.h"
 
+#include "app/audio.h"
 #include "app/frame.h"
 #include "app/input.h"
 
@@ -50,6 +51,7 @@ AppContext& start() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     useScriptedKeys(true);
     clearScriptedKeys();
+    audioLogKept = true;   // the tests read what the game asked to play
     if (!startUp(context)) throw std::runtime_error("SDL could not start");
     return context;
 }

@@ -191,9 +191,25 @@ TEST(Rules, UnknownDirectionIsRefused) {
     EXPECT_EQ(map.playerX, 1);
 }
 
+// The game asks for sounds all the time it runs; a record of them is kept only for a test.
+TEST(AudioLog, KeptOnlyWhenATestAsksForIt) {
+    for (int i = 0; i < 100000; ++i) {
+        playEffect("effect_slide");
+        playMusic("music_game");
+    }
+    EXPECT_TRUE(audioLog.empty()) << audioLog.size() << " requests recorded by the game itself";
+    audioLogKept = true;
+    playEffect("effect_win");
+    playMusic("music_menu");
+    EXPECT_EQ(audioLog, (std::vector<std::string>{"effect:effect_win", "music:music_menu"}));
+}
+
 class WinCheck : public ::testing::Test {
 protected:
-    void SetUp() override { audioLog.clear(); }
+    void SetUp() override {
+        audioLog.clear();
+        audioLogKept = true;
+    }
     long winSounds() const { return std::count(audioLog.begin(), audioLog.end(), "effect:effect_win"); }
 };
 
