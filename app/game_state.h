@@ -94,8 +94,9 @@ struct GameState {
     FailedSave failedSave;   // a save that could not be written, shown on a card
     std::string screenMessage;         // the message line of every screen (ui/screen_message.h)
     int32_t screenMessageFrames = 0;
-    // The user-map game stored on leaving could not be entered: the browser does not try it
-    // again in this run, and the file stays for a run that has its level.
+    // The user-map game stored on leaving could not be entered: the browser does not try that
+    // game again in this run, and the file stays for a run that has its level. A game stored
+    // later replaces it and is resumed as usual.
     bool editorSaveRefused = false;
     int32_t editorTileIndex = 0;
     SavedLevel editorSavedLevel;        // the level as the editor last opened or saved it

@@ -52,9 +52,14 @@ bool storeUserMapGame(const GameMap& map) {
     if (game.timerStartFrame == -1 || levelWon(map)) return true;
     const bool written = writeSaveGame(map, false, game.clockFrames, game.levelScores,
                                        mapLibrary.currentIndex, kEditorSaveName);
-    if (written) storeSavePath(kEditorSaveName, map, true);
-    if (!written) std::fprintf(stderr, "varkel: the user map game could not be saved\n");
-    return written;
+    if (!written) {
+        std::fprintf(stderr, "varkel: the user map game could not be saved\n");
+        return false;
+    }
+    storeSavePath(kEditorSaveName, map, true);
+    // The slot now holds this game: a refusal of the game it held before no longer applies.
+    game.editorSaveRefused = false;
+    return true;
 }
 
 int32_t campaignLimitFrames(const GameMap& map) {

@@ -109,6 +109,47 @@ TEST_F(RefusedEntry, BackWhereThePlayerCameFromWithItsMusicAndAMessage) {
     EXPECT_TRUE(std::filesystem::exists("Saves/ZZ-EDITOR-.sav")) << "kept for a run that has its level";
 }
 
+// The browser entered from the main menu finds a stored game whose level is gone: the player
+// stays in the browser, which does not try that game again; a game stored later in the run is
+// resumed as usual.
+TEST_F(RefusedEntry, TheBrowserKeepsThePlayerAfterARefusedGameAndResumesALaterOne) {
+    writeLevel("UserMaps/0template.map", {.orderKey = 0, .rows = kTwoBoxes});
+    writeLevel("UserMaps/a.map", {.orderKey = 1, .rows = kTwoBoxes});
+    SaveFile gone = positionSave();
+    gone.name = kEditorSaveName;
+    gone.level = 5;
+    writeSave(gone);
+    const auto enterBrowserFromTheMenu = [] {
+        game.currentScene = MainMenu;
+        game.framesInScene = 0;
+        harness::runFrames(3);
+        game.currentScene = UserMaps;   // the menu's button, clicked on a steady frame
+        harness::runFrames(3);
+    };
+
+    enterBrowserFromTheMenu();
+    EXPECT_EQ(game.currentScene, UserMaps) << "back in the browser the player came to";
+    EXPECT_EQ(game.screenMessage, "Nie znaleziono poziomu zapisanej gry.");
+    harness::runFrames(10);
+    EXPECT_EQ(game.currentScene, UserMaps) << "not sent to the game again";
+    enterBrowserFromTheMenu();
+    EXPECT_EQ(game.currentScene, UserMaps) << "the refused game is not tried again in this run";
+
+    // A game of a level that is there, left with "Zapisz" on the prompt.
+    enterGame(UserMap, 1);
+    harness::runFrames(2);
+    stepWith(SDL_SCANCODE_S);
+    click(kBackButton);
+    click(kPromptLeftButton);
+    ASSERT_EQ(game.currentScene, MainMenu);
+    ASSERT_EQ(readSaveGame("Saves/ZZ-EDITOR-.sav").level, 1);
+
+    enterBrowserFromTheMenu();
+    ASSERT_EQ(game.currentScene, Game) << "the game stored later is resumed";
+    EXPECT_EQ(activeMap().moveCount, 1);
+    EXPECT_EQ(activeMap().playerY, 2);
+}
+
 TEST_F(RefusedEntry, AStoredPositionThatDoesNotFitStartsTheLevelAfreshAndSaysSo) {
     struct Case {
         const char* what;
