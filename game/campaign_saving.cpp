@@ -107,6 +107,8 @@ bool storeGameOnClose() {
     if (game.gameMode == Campaign) {
         return entryPending ? storeCampaignBeforeEntry() : storeCampaignOnLeave(*game.activeMap);
     }
-    if (game.gameMode == UserMap && !entryPending) return storeUserMapGame(*game.activeMap);
+    // A test play from the editor keeps nothing, as its back button does: the slot holds the
+    // player's own game from the browser.
+    if (game.gameMode == UserMap && !entryPending && !game.fromEditor) return storeUserMapGame(*game.activeMap);
     return true;   // training keeps nothing
 }

@@ -31,6 +31,6 @@ bool storeUserMapGame(const GameMap& map);
 
 // What a close request stores for the game being played: the campaign as the back button
 // does (also during the title card, or when the next entry is still to come), a user-map game
-// with a step in the "ZZ-EDITOR-" slot, nothing in training or on other screens. False when a
-// save was needed and could not be written.
+// from the browser with a step in the "ZZ-EDITOR-" slot, nothing in training, in a test play
+// from the editor or on other screens. False when a save was needed and could not be written.
 bool storeGameOnClose();

@@ -1,6 +1,7 @@
 // Closing the window keeps what leaving keeps: the campaign at the level and position reached
 // (also on its title card, on the won card and before the next level's entry), a user-map game
-// with a step in the "ZZ-EDITOR-" slot, nothing from training. A won campaign level is saved
+// from the browser with a step in the "ZZ-EDITOR-" slot, nothing from training or from a test
+// play started in the editor. A won campaign level is saved
 // the moment it is won, and a win is never taken back by playing the level again. A save that
 // cannot be written shows the failed-save card: tried again, or left without, never silent.
 #include "tests/test_game_support.h"
@@ -100,9 +101,9 @@ TEST_F(CloseSaving, ClosingTheWindowStoresWhatLeavingWould) {
         {"user map from the browser, after a step",
          [] { startUserMap(false); stepWith(SDL_SCANCODE_S); harness::runFrames(30); },
          {kEditorSaveName, 1, 0, 1, 2, 1}},
+        // A test play: its back button goes to the editor and stores nothing, and so does a close.
         {"user map from the editor, after a step",
-         [] { startUserMap(true); stepWith(SDL_SCANCODE_S); harness::runFrames(30); },
-         {kEditorSaveName, 1, 0, 1, 2, 1}},
+         [] { startUserMap(true); stepWith(SDL_SCANCODE_S); harness::runFrames(30); }, {}},
         {"user map, no step", [] { startUserMap(false); harness::runFrames(30); }, {}},
         {"training, after a step",
          [] { writeCampaign(); enterGame(1, 0); runTitleCard(); stepWith(SDL_SCANCODE_S); }, {}},
