@@ -198,11 +198,13 @@ int32_t playMoves(GameMap& map, const std::string& moves, bool campaign) {
             ++map.moveCount;
             map.splashPending = false;
         }
-        for (int32_t i = 0; i < map.boxCount; ++i) {
-            if (map.boxStep[i] > 0) {
-                map.boxStep[i] = 0;
-                checkWin(map);
-            }
+        // Only the boxes that slide: a level may hold half a million boxes.
+        std::vector<int32_t> sliding;
+        sliding.swap(map.slidingBoxes);
+        for (const int32_t i : sliding) {
+            if (i < 0 || i >= map.boxCount || map.boxStep[i] <= 0) continue;
+            map.boxStep[i] = 0;
+            checkWin(map);
         }
         if (map.finished) break;
     }
@@ -266,13 +268,9 @@ int playCommand(const std::vector<std::string>& args) {
         std::printf("box: %d %d %s\n", map.boxX[i], map.boxY[i],
                     map.boxSunk[i] ? "sunk" : "afloat");
     }
-    int32_t covered = 0;
-    for (int32_t t = 0; t < map.targetCount; ++t) {
-        for (int32_t i = 0; i < map.boxCount; ++i) {
-            if (map.boxX[i] == map.targetX[t] && map.boxY[i] == map.targetY[t]) ++covered;
-        }
-    }
-    std::printf("on-targets: %d/%d\n", covered, map.targetCount);
+    // Each target with each box on it, counted by the map's own index of boxes on squares.
+    if (!map.boxIndexFits()) map.indexBoxes();
+    std::printf("on-targets: %d/%d\n", map.boxesOnTargetsNow, map.targetCount);
     return kExitOk;
 }
 

@@ -363,6 +363,40 @@ solve_and_replay "a .map file known by its content" bridge-without-extension
 status=0; "$tool" solve --index 2 bridge.map > /dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "--index 2 of a .map file is refused (exit $status)"
 
+# --- the largest level the reader accepts ---
+# The checkerboard of tests/huge_level.h with its many targets: 1000 x 1000 squares, half a
+# million boxes, 124,751 targets; the start in the middle row's corridor, a box to its right and
+# a target two squares further on. Two pushes cover that target. The count of covered targets
+# must not compare every target with every box (that took 85 s of processor time): a limit of
+# 20 s of processor time, not of waiting, ends such a tool whatever else the machine runs.
+awk 'BEGIN {
+  side = 1000; corridor = side / 2; boxes = 0; targets = 0; rows = ""
+  for (y = 0; y < side; y++) {
+    row = ""
+    for (x = 0; x < side; x++) {
+      c = " "
+      if (x == 0 || y == 0 || x == side - 1 || y == side - 1) c = "#"
+      else if (y == corridor) c = " "
+      else if ((x + y) % 2 == 0) c = "B"
+      else if (x % 2 == 0 && y % 4 == 1) c = "T"
+      if (y == corridor) { if (x == 1) c = "P"; if (x == 2) c = "B"; if (x == 4) c = "T" }
+      boxes += c == "B"; targets += c == "T"; row = row c
+    }
+    rows = rows row "\n"
+  }
+  printf "name=Ogromny\nwidth=%d\nheight=%d\ntcount=%d\nbcount=%d\ndifficulty=1\ndifficultylevel=3\ntimelimit=900\nmapstart\n%smapend\neof\n", side, side, targets, boxes, rows
+}' > huge.map
+start_ns=$(date +%s%N)
+status=0
+huge=$( (ulimit -t 20; "$tool" play huge.map rr) | grep -v '^box: ') || status=$?
+echo "varkel-maps play on the 1000 x 1000 level: $(( ($(date +%s%N) - start_ns) / 1000000 )) ms"
+[[ $status -eq 0 ]] || fail "play on the largest level ends within 20 s of processor time (exit $status)"
+[[ $huge == "applied: 2
+result: playing
+player: 3 500 facing 1
+moves: 2
+on-targets: 1/124751" ]] || fail "play on the largest level: $huge"
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures failures"
   exit 1
