@@ -141,10 +141,8 @@ bool loadAssets(AppContext& app) {
     const std::string font = fontPath();
     g.fontLarge = TTF_OpenFont(font.c_str(), 24);
     g.fontSmall = TTF_OpenFont(font.c_str(), 16);
-    if (g.fontLarge == nullptr || g.fontSmall == nullptr) {
-        std::fprintf(stderr, "varkel: cannot open the font %s: %s\n", font.c_str(), TTF_GetError());
-        return false;
-    }
+    // The caller says why and ends the game.
+    if (g.fontLarge == nullptr || g.fontSmall == nullptr) return false;
 
     g.logo = image("logo.png");
     g.trainingButton = makeButton("trainingButton", 2, 0, 0);

@@ -23,11 +23,58 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// How long the box about a missing font stays up when nobody answers it.
+constexpr unsigned kFontBoxSeconds = 300;
+
+// True when the font the game writes everything with opens. Nothing can be shown without it.
+bool fontOpens() {
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    TTF_Font* font = TTF_OpenFont(fontPath().c_str(), 16);
+    if (font == nullptr) return false;
+    TTF_CloseFont(font);
+    return true;
+}
+
+// Ends the game that cannot open its font: a line on stderr, status 1, at once. A player who
+// started it from a desktop also gets a message box, from a process of its own that outlives
+// the game: a box waits for its answer, and nobody may be there to give one (an X server
+// without a window manager shows the box with nothing to click, and the game waited forever).
+[[noreturn]] void endWithoutFont() {
+    std::fprintf(stderr, "varkel: cannot open the font %s: %s\n", fontPath().c_str(), TTF_GetError());
+    std::fflush(stderr);
+    const std::string message = "Nie można otworzyć czcionki " + fontPath() +
+                                ".\nCannot open the font " + fontPath() + ".";
+    if (::fork() == 0) {
+        // Its own session, away from the terminal and the pipes of whoever started the game;
+        // after a while the whole session (SDL shows the box from a child of its own) ends.
+        ::setsid();
+        if (const int null = ::open("/dev/null", O_RDWR); null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        std::signal(SIGALRM, [](int) { ::kill(0, SIGKILL); });
+        ::alarm(kFontBoxSeconds);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "varkel.", message.c_str(), nullptr);
+        ::_exit(0);
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
 
 bool startUp(AppContext& app) {
+    // Before anything else: no window, thread or connection to the display exists yet.
+    if (!fontOpens()) endWithoutFont();
     // Forked first, while the process has no other thread; answered while the rest starts.
     RendererProbe probe = startRendererProbe();
     openAudioDevice();
@@ -60,12 +107,8 @@ bool startUp(AppContext& app) {
         else std::fprintf(stderr, "varkel: missing picture %s\n", iconPath.c_str());
     }
 
-    if (!loadAssets(app)) {
-        const std::string message = "Nie można otworzyć czcionki " + fontPath() +
-                                    ".\nCannot open the font " + fontPath() + ".";
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "varkel.", message.c_str(), app.window);
-        std::exit(1);
-    }
+    // The font opened above; should it have gone since, the game ends the same way.
+    if (!loadAssets(app)) endWithoutFont();
     loadPlayerSettings();
     applyKeptSettings(app);
     std::srand(static_cast<unsigned>(std::time(nullptr)));

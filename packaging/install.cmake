@@ -12,9 +12,10 @@ set(VARKEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkel)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The font is Debian's Carlito, which gen-assets copies into Assets. Where the system has it,
-# the install links to it instead of holding a second copy (the package then depends on the
-# font package); elsewhere the copy is installed.
+# The font is Debian's Carlito, which gen-assets copies into Assets. The Debian package links
+# to the system's file instead of holding a second copy (and depends on the font package):
+# there the link always resolves. Every other install (any prefix, DESTDIR trees run in place,
+# trees moved elsewhere) holds the copy, so that the tree works wherever it is put.
 set(VARKEL_SYSTEM_FONT_DEFAULT "")
 if(EXISTS /usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf)
   set(VARKEL_SYSTEM_FONT_DEFAULT /usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf)
@@ -27,12 +28,18 @@ install(TARGETS varkel varkel-maps RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VARKEL_SYSTEM_FONT)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/Assets/ DESTINATION ${VARKEL_DATA_DIR}/Assets
           PATTERN Calibri.ttf EXCLUDE PATTERN Calibri-LICENSE.txt EXCLUDE)
-  # A relative link, so that the tree stays whole wherever the package manager unpacks it.
+  # cpack runs this with VARKEL_PACKAGE_INSTALL set (CPACK_CUSTOM_INSTALL_VARIABLES below).
+  # The link is relative, so that the tree stays whole wherever the package manager unpacks it.
   install(CODE "
     set(assets \"\${CMAKE_INSTALL_PREFIX}/${VARKEL_DATA_DIR}/Assets\")
-    file(RELATIVE_PATH target \"\${assets}\" \"${VARKEL_SYSTEM_FONT}\")
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${assets}/Calibri.ttf -> \${target}\")
-    file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${assets}/Calibri.ttf\" SYMBOLIC)")
+    if(VARKEL_PACKAGE_INSTALL)
+      file(RELATIVE_PATH target \"\${assets}\" \"${VARKEL_SYSTEM_FONT}\")
+      message(STATUS \"Installing: \$ENV{DESTDIR}\${assets}/Calibri.ttf -> \${target}\")
+      file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${assets}/Calibri.ttf\" SYMBOLIC)
+    else()
+      file(INSTALL \"${CMAKE_BINARY_DIR}/Assets/Calibri.ttf\" \"${CMAKE_BINARY_DIR}/Assets/Calibri-LICENSE.txt\"
+           DESTINATION \"\${assets}\")   # file(INSTALL) adds DESTDIR itself
+    endif()")
 else()
   install(DIRECTORY ${CMAKE_BINARY_DIR}/Assets/ DESTINATION ${VARKEL_DATA_DIR}/Assets)
 endif()
@@ -87,6 +94,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(VARKEL_SYSTEM_FONT)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-crosextra-carlito)
+  set(CPACK_CUSTOM_INSTALL_VARIABLES VARKEL_PACKAGE_INSTALL=TRUE)
 endif()
 set(CPACK_PACKAGE_DESCRIPTION "Push the crates onto the targets, one at a time. A crate pushed into open
 water sinks and becomes floor, so water can be bridged. A timed and scored

@@ -41,19 +41,10 @@ for size in 32 64 128 256; do
     read -r w h < <(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
     [ "$w x $h" = "$size x $size" ] || fail "$icon is $w x $h"
 done
-# The font: a copy, or a link to the font package's file that the package depends on. In a
-# DESTDIR tree that link points at a file the package manager provides, so the test puts the
-# system's file there, as installing the dependency would.
+# The font: only the Debian package links to the system's file (test_package.sh); a tree
+# installed any other way holds a copy, so that it works run in place or moved.
 font="$data/Assets/Calibri.ttf"
-if [ -L "$font" ]; then
-    target="$(readlink "$font")"
-    case "$target" in /*) fail "the font link is absolute: $target" ;; esac
-    system_font="$(cd "$data/Assets" && realpath -m "$target")"
-    system_font="/${system_font#"$dest"/}"
-    [ -f "$system_font" ] || fail "the font link points at $system_font, which this system lacks"
-    mkdir -p "$(dirname "$dest$system_font")"
-    ln -s "$system_font" "$dest$system_font"
-fi
+[ -L "$font" ] && fail "the installed font is a link to $(readlink "$font"), which the tree cannot follow"
 [ -f "$font" ] || fail "the installed font $font cannot be read"
 
 # Every path with its kind, mode and link target, and every file's content.
@@ -106,6 +97,46 @@ step "the install tree is unchanged"
 tree_state >"$work/tree-after.txt"
 diff "$work/tree-before.txt" "$work/tree-after.txt" >"$work/tree-diff.txt" ||
     fail "the install tree changed: $(head -n 20 "$work/tree-diff.txt")"
+
+# --- a start that cannot open its font ---------------------------------------------------------
+
+# A tree whose font is a link that resolves nowhere, as installs once left it, started under
+# the X server, which has no window manager: one line on stderr and a failure status at once,
+# never a message box that nobody can answer holding the game.
+step "a font that cannot be opened, under an X server without a window manager"
+cp -a "$dest" "$work/no-font"
+rm -f "$work/no-font/usr/share/varkel/Assets/Calibri.ttf"
+ln -s ../../fonts/nowhere/Carlito-Regular.ttf "$work/no-font/usr/share/varkel/Assets/Calibri.ttf"
+begin_ns=$(date +%s%N)
+status=0
+(cd / && exec env -u SDL_VIDEODRIVER HOME="$home_dir" XDG_DATA_HOME="$xdg" SDL_AUDIODRIVER=dummy \
+    timeout 20 "$work/no-font/usr/bin/varkel") >/dev/null 2>"$work/no-font-err.txt" || status=$?
+note "the start without its font ended after $(( ($(date +%s%N) - begin_ns) / 1000000 )) ms, status $status"
+[ "$status" -ne 124 ] || fail "the start without its font still ran after 20 s"
+[ "$status" -ne 0 ] || fail "the start without its font ended with status 0"
+grep -q "cannot open the font .*Calibri.ttf" "$work/no-font-err.txt" ||
+    fail "no line on stderr names the font: $(cat "$work/no-font-err.txt")"
+
+# --- another prefix, and the tree moved -------------------------------------------------------
+
+step "installed with --prefix, then moved: the game starts from the moved tree"
+cmake --install "$build" --prefix "$work/prefix" >"$work/install-prefix.txt" 2>&1 ||
+    fail "cmake --install --prefix failed: $(cat "$work/install-prefix.txt")"
+mkdir -p "$work/moved/deeper"
+mv "$work/prefix" "$work/moved/deeper/tree"
+moved_font="$(find "$work/moved" -name Calibri.ttf)"
+[ -f "$moved_font" ] && [ ! -L "$moved_font" ] || fail "the moved tree's font is no file of its own: $moved_font"
+moved_game="$(find "$work/moved" -type f -name varkel -perm -u+x | head -n 1)"
+(cd / && exec env HOME="$home_dir" XDG_DATA_HOME="$work/moved-xdg" SDL_VIDEODRIVER=dummy \
+    SDL_AUDIODRIVER=dummy "$moved_game") >/dev/null 2>"$work/moved-err.txt" &
+moved_pid=$!
+for _ in $(seq 300); do
+    [ -d "$work/moved-xdg/varkel/UserMaps" ] && break
+    kill -0 "$moved_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$moved_pid" 2>/dev/null || fail "the game from the moved tree ended: $(cat "$work/moved-err.txt")"
+end_process "$moved_pid"
 
 # --- headless: the default directory and an unwritable home ----------------------------------
 

@@ -39,14 +39,26 @@ if grep -q '^VARKEL_SYSTEM_FONT:STRING=/' "$build/CMakeCache.txt"; then
     printf '%s\n' "$depends" | grep -q "fonts-crosextra-carlito" ||
         fail "the font is a link but Depends lacks fonts-crosextra-carlito: $depends"
 fi
+font="$(dpkg-deb -c "$deb" | grep '/usr/share/varkel/Assets/Calibri.ttf')"
+if grep -q '^VARKEL_SYSTEM_FONT:STRING=/' "$build/CMakeCache.txt"; then
+    case "$font" in
+        l*" -> ../../fonts/truetype/crosextra/Carlito-Regular.ttf") ;;
+        *) fail "the package's font is not a link to the system's font: $font" ;;
+    esac
+else
+    case "$font" in -*) ;; *) fail "the package holds no font of its own: $font" ;; esac
+fi
 for field in Package Version Architecture Maintainer Section Description; do
     grep -q "^ $field: " "$work/info.txt" || fail "the control file lacks $field"
 done
 
 note "content against the install tree"
 dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
-DESTDIR="$work/installed" cmake --install "$build" --prefix /usr --strip >"$work/install.txt" 2>&1 ||
-    fail "cmake --install failed: $(cat "$work/install.txt")"
+# The install script as cpack runs it: stripped, into /usr, with the package's own variable (the
+# font a link to the system's file, where the build found one).
+DESTDIR="$work/installed" cmake -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_DO_STRIP=1 \
+    -DVARKEL_PACKAGE_INSTALL=TRUE -P "$build/cmake_install.cmake" >"$work/install.txt" 2>&1 ||
+    fail "the install script failed: $(cat "$work/install.txt")"
 tree() { # DIR: every path with kind, mode and link target, and every file's content
     (cd "$1" && find . -mindepth 1 -printf '%p %y %m %l\n' | LC_ALL=C sort &&
         find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)

@@ -15,6 +15,16 @@ status=$?
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no font: status $status, expected a failure"
 grep -q "Calibri.ttf" "$work/err" || fail "no font: stderr does not name the font: $(cat "$work/err")"
 
+# The game's data with the font a link that resolves nowhere, as installs once left it: the
+# same message and a failure status, and nothing left holding the output the caller reads.
+mkdir -p "$work/dangling/Assets"
+ln -s ../nowhere/Carlito-Regular.ttf "$work/dangling/Assets/Calibri.ttf"
+status=0
+err="$(cd "$work/dangling" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 "$work/varkel" 2>&1 >/dev/null)" ||
+    status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a dangling font: status $status, expected a failure"
+grep -q "cannot open the font .*Calibri.ttf" <<<"$err" || fail "a dangling font: stderr does not say so: $err"
+
 # With the game's data but no video driver, SDL cannot start: exit 0 at once.
 mkdir -p "$work/game"
 ln -s "$source/Assets" "$work/game/Assets"
