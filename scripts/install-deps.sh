@@ -9,6 +9,9 @@ packages=(
   fonts-crosextra-carlito
   libgtest-dev clang-14 libclang-rt-14-dev
   xvfb xdotool x11-utils libx11-dev libxtst-dev gdb
+  # The X server's own fonts: with them SDL's message box really shows under Xvfb, as on a
+  # desktop, which the install test needs to see a box nobody answers not hold the game.
+  xfonts-base
   dpkg-dev lintian desktop-file-utils appstream
 )
 

@@ -102,7 +102,8 @@ diff "$work/tree-before.txt" "$work/tree-after.txt" >"$work/tree-diff.txt" ||
 
 # A tree whose font is a link that resolves nowhere, as installs once left it, started under
 # the X server, which has no window manager: one line on stderr and a failure status at once,
-# never a message box that nobody can answer holding the game.
+# never a message box that nobody can answer holding the game (that game ignored SIGTERM, so
+# the limit ends it with SIGKILL).
 step "a font that cannot be opened, under an X server without a window manager"
 cp -a "$dest" "$work/no-font"
 rm -f "$work/no-font/usr/share/varkel/Assets/Calibri.ttf"
@@ -110,9 +111,9 @@ ln -s ../../fonts/nowhere/Carlito-Regular.ttf "$work/no-font/usr/share/varkel/As
 begin_ns=$(date +%s%N)
 status=0
 (cd / && exec env -u SDL_VIDEODRIVER HOME="$home_dir" XDG_DATA_HOME="$xdg" SDL_AUDIODRIVER=dummy \
-    timeout 20 "$work/no-font/usr/bin/varkel") >/dev/null 2>"$work/no-font-err.txt" || status=$?
+    timeout -k 2 20 "$work/no-font/usr/bin/varkel") >/dev/null 2>"$work/no-font-err.txt" || status=$?
 note "the start without its font ended after $(( ($(date +%s%N) - begin_ns) / 1000000 )) ms, status $status"
-[ "$status" -ne 124 ] || fail "the start without its font still ran after 20 s"
+[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the start without its font still ran after 20 s"
 [ "$status" -ne 0 ] || fail "the start without its font ended with status 0"
 grep -q "cannot open the font .*Calibri.ttf" "$work/no-font-err.txt" ||
     fail "no line on stderr names the font: $(cat "$work/no-font-err.txt")"
