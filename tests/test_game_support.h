@@ -178,6 +178,14 @@ inline void runTransition() {
     if (game.transitionStep < 40) ADD_FAILURE() << "no card after 1000 frames";
 }
 
+// The music the game asked for since a mark in the audio log, in order.
+inline std::vector<std::string> musicSince(size_t from) {
+    std::vector<std::string> music;
+    for (size_t i = from; i < audioLog.size(); ++i)
+        if (audioLog[i].rfind("music:", 0) == 0) music.push_back(audioLog[i]);
+    return music;
+}
+
 inline int countIn(const std::vector<std::string>& log, size_t from, const std::string& entry) {
     return static_cast<int>(std::count(log.begin() + static_cast<long>(from), log.end(), entry));
 }

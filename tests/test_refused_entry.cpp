@@ -22,13 +22,6 @@ const std::vector<std::string> kTwoBoxes = {
     "#######",
 };
 
-std::vector<std::string> musicSince(size_t from) {
-    std::vector<std::string> music;
-    for (size_t i = from; i < audioLog.size(); ++i)
-        if (audioLog[i].rfind("music:", 0) == 0) music.push_back(audioLog[i]);
-    return music;
-}
-
 // A game of kTwoBoxes in progress: five moves, one box pushed down.
 SaveFile positionSave() {
     SaveFile save;

@@ -13,20 +13,6 @@ using namespace gametest;
 
 namespace {
 
-// One push to the right wins.
-const std::vector<std::string> kOnePush = {
-    "######",
-    "#PBT #",
-    "######",
-};
-
-std::vector<std::string> musicSince(size_t from) {
-    std::vector<std::string> music;
-    for (size_t i = from; i < audioLog.size(); ++i)
-        if (audioLog[i].rfind("music:", 0) == 0) music.push_back(audioLog[i]);
-    return music;
-}
-
 // A steady frame of `scene` switches to `next`, as a click there does; the next frame is the
 // first frame of `next`.
 void switchFromSteady(int32_t scene, int32_t next) {
@@ -39,8 +25,8 @@ void switchFromSteady(int32_t scene, int32_t next) {
 // A campaign whose second level is harder: winning the first one with Enter on the won card
 // goes to the difficulty-up screen, whose first frame is the next one.
 void wonCampaignLevelBeforeTheHarderOne() {
-    writeLevel("Maps/0.map", {.name = "Pierwszy", .difficultyLevel = 1, .orderKey = 0, .rows = kOnePush});
-    writeLevel("Maps/1.map", {.name = "Drugi", .difficultyLevel = 2, .orderKey = 1, .rows = kOnePush});
+    writeLevel("Maps/0.map", {.name = "Pierwszy", .difficultyLevel = 1, .orderKey = 0, .rows = kOnePushWithRoom});
+    writeLevel("Maps/1.map", {.name = "Drugi", .difficultyLevel = 2, .orderKey = 1, .rows = kOnePushWithRoom});
     loadMapLibrary("Maps");
     harness::runFrames(2);
     enterGame(Campaign, 0);
@@ -74,8 +60,8 @@ TEST_F(SceneSwitches, ASwitchOnAFirstFrameRunsTheNextScreensFirstFrame) {
         {"the user maps browser, Esc", [] { switchFromSteady(MainMenu, UserMaps); }, SDLK_ESCAPE, MainMenu, {}},
         {"the user maps browser, a stored game to resume",
          [] {
-             writeLevel("UserMaps/0template.map", {.orderKey = 0, .rows = kOnePush});
-             writeLevel("UserMaps/a.map", {.orderKey = 1, .rows = kOnePush});
+             writeLevel("UserMaps/0template.map", {.orderKey = 0, .rows = kOnePushWithRoom});
+             writeLevel("UserMaps/a.map", {.orderKey = 1, .rows = kOnePushWithRoom});
              SaveFile save;
              save.name = kEditorSaveName;
              save.level = 1;
