@@ -7,6 +7,9 @@
 // process start to the first presented frame and the peak resident memory. And the records
 // store at scale: reading a store of 10,000 won levels, and a win written into it.
 //
+// The level frames are measured also as the game plays them (frames that change nothing skipped,
+// the layers that stay kept): the scenes named "..._as_played".
+//
 // Usage: varkel-bench [--frames N] [--source DIR]
 //   --frames N   measured frames per screen (default 600)
 //   --source DIR directory holding Assets, Maps and UserMaps (default: the first of the working
@@ -428,6 +431,19 @@ Result gameWhileWalking(int frames) {
                      samples);
 }
 
+// The largest campaign level while the player thinks: the clock runs, nothing else moves.
+Result gameWhileThinking(int frames) {
+    loadMapLibrary(kMapsDir);
+    startCampaignLevel(largestLevel());
+    timedFrame(Input{});   // enters the level
+    for (int i = 0; i < kTitleCardFrames; ++i) timedFrame(Input{});
+    game.timerStartFrame = game.framesInScene;   // as after a first step
+    const std::vector<double> samples = measure(kWarmUpFrames, frames, [](int) { return Input{}; });
+    if (game.currentScene != Game || game.activeMap == nullptr || game.activeMap->finished)
+        die("the level ended while nothing moved");
+    return summarise("game_largest_level_thinking", samples);
+}
+
 Result wonOverlay(int frames) {
     const int32_t index = largestLevel();
     startCampaignLevel(index);
@@ -751,6 +767,16 @@ int main(int argc, char** argv) {
     scenes.push_back(idleScreen("training", Training, options.frames));
     scenes.push_back(largestLevelPushing(options.frames));
     const RecordsTimes records = recordsStoreTimesApart();
+
+    // The level frames as the game plays them: a frame that changes nothing is skipped, and
+    // the layers that stay from frame to frame are drawn once and kept.
+    drawEveryFrame(false);
+    for (Result played : {gameWhileWalking(options.frames), largestLevelPushing(options.frames),
+                          gameWhileThinking(options.frames)}) {
+        played.name += "_as_played";
+        scenes.push_back(played);
+    }
+    drawEveryFrame(true);
 
     printReference(bareResult);
     printReference(floorResult);
