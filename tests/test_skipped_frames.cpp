@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -312,6 +313,85 @@ TEST(SkippedFrames, ATextureDestroyedDuringAFrameIsStillDrawnByIt) {
     const SDL_Color pixel = harness::pixelAt(15, 15);
     EXPECT_EQ(pixel.r, 255);
     EXPECT_EQ(pixel.g, 0);
+}
+
+// The frame of a level whose only change is its clock, by hand: opaque ground, pictures and
+// fills blended over it, a darkness over the whole window, then the changing part.
+void drawLayeredFrame(SDL_Renderer* renderer, const std::vector<SDL_Texture*>& pictures, int frame) {
+    beginFrameDrawing();
+    drawFill(renderer, SDL_Color{30, 60, 90, 255}, SDL_BLENDMODE_NONE, SDL_Rect{0, 0, 1280, 720});
+    for (int i = 0; i < 40; ++i) {
+        SDL_Rect place = {40 + 28 * i, 100 + 9 * (i % 7), 48, 48};
+        if (frame >= 6 && frame < 9 && i == 20) place.x += 1;   // a layer moves for a while
+        drawCopy(renderer, pictures[static_cast<size_t>(i) % pictures.size()], nullptr, place);
+        drawFill(renderer, SDL_Color{200, 100, 50, 77}, SDL_BLENDMODE_BLEND, SDL_Rect{place.x, 400, 20, 20});
+    }
+    drawFill(renderer, SDL_Color{0, 0, 0, 140}, SDL_BLENDMODE_BLEND, SDL_Rect{0, 0, 1280, 720});
+    // The clock: another picture and place every frame.
+    drawCopy(renderer, pictures[static_cast<size_t>(frame) % pictures.size()], nullptr,
+             SDL_Rect{1100 + frame % 5, 16, 64, 24});
+    finishFrameDrawing(renderer, false);
+}
+
+TEST(SkippedFrames, LayersThatStayAreDrawnOnceAndTheWindowShowsTheWholeFrame) {
+    harness::enterTempWorkDir(false);
+    AppContext& app = harness::start();
+    SDL_Renderer* renderer = app.renderer;
+    const std::vector<uint32_t> colours = {0x80FF2040u, 0xC020C040u, 0x4040A0FFu, 0xFFFFFFFFu, 0x10FF00FFu};
+    std::vector<SDL_Texture*> pictures;
+    const auto blended = [renderer](uint32_t colour) {
+        SDL_Texture* texture = plainTexture(renderer, colour);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
+    };
+    for (const uint32_t colour : colours) pictures.push_back(blended(colour));
+    for (SDL_Texture* picture : pictures) ASSERT_NE(picture, nullptr);
+    // Before frame 11 a picture among the layers is destroyed and a new one of another colour
+    // takes its place, perhaps at the same address.
+    const auto replacePicture = [&](uint32_t colour) {
+        destroyTexture(pictures[4]);
+        pictures[4] = blended(colour);
+        return pictures[4] != nullptr;
+    };
+
+    constexpr int kFrames = 14;
+    // What the window shows after each frame as the game draws it.
+    std::vector<std::vector<uint32_t>> shown;
+    std::vector<int> drawn;
+    drawEveryFrame(false);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (frame == 11) ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        drawLayeredFrame(renderer, pictures, frame);
+        shown.push_back(harness::readPixels());
+        drawn.push_back(operationsDrawnLastFrame());
+    }
+    // 83 operations a frame. The layers are drawn once more, into the kept texture, on the
+    // second frame that begins with them, and again after a change among them; the frames
+    // between draw the clock alone.
+    EXPECT_EQ(drawn, (std::vector<int>{83, 83, 1, 1, 1, 1, 83, 83, 1, 83, 83, 83, 83, 1}));
+
+    // Drawing every frame whole shows the same, but for blending's rounding (at most 1 in a
+    // channel).
+    drawEveryFrame(true);
+    ASSERT_TRUE(replacePicture(colours[4]));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame == 11) ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        drawLayeredFrame(renderer, pictures, frame);
+        const std::vector<uint32_t> whole = harness::readPixels();
+        const std::vector<uint32_t>& kept = shown[static_cast<size_t>(frame)];
+        ASSERT_EQ(whole.size(), kept.size());
+        int largest = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = static_cast<int>((whole[i] >> shift) & 0xFFu);
+                const int b = static_cast<int>((kept[i] >> shift) & 0xFFu);
+                largest = std::max(largest, std::abs(a - b));
+            }
+        }
+        EXPECT_LE(largest, 1);
+    }
+    drawEveryFrame(false);
 }
 
 }  // namespace

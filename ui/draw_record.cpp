@@ -2,6 +2,7 @@
 // needs drawing at all (see draw_record.h).
 #include "ui/draw_record.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,20 @@ uint64_t texturesDestroyed = 0;
 std::vector<SDL_Texture*> destroyAfterFrame;
 int32_t drawScale = 1;
 
+// The first operations of the list last drawn, drawn once more into a texture of the window's
+// size while they stay the same from frame to frame (a level whose only change is its clock):
+// a frame whose list begins with them copies the texture and draws only the rest. The texture
+// holds exactly what clearing the window and drawing those operations leaves there.
+SDL_Texture* layerCache = nullptr;
+SDL_Renderer* layerCacheRenderer = nullptr;
+size_t cachedOperations = 0;   // of `presented`'s first operations; 0 when the texture holds none
+// A shorter run of unchanged operations is not worth the texture's copy.
+constexpr size_t kMinCachedOperations = 16;
+int drawnOperations = 0;   // by the last frame, into the window or the kept layers
+// Textures destroyed since the list last drawn: an operation naming one may name a new texture
+// at the same address, so it and the operations after it count as changed.
+std::vector<SDL_Texture*> destroyedSinceDrawn;
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -65,6 +80,21 @@ bool sameDrawing(const DrawList& a, const DrawList& b) {
     for (size_t i = 0; i < a.operations.size(); ++i)
         if (!sameOperation(a.operations[i], a, b.operations[i], b)) return false;
     return true;
+}
+
+// How many operations both lists begin with, up to the first that names a texture destroyed
+// since `b` was drawn.
+size_t samePrefix(const DrawList& a, const DrawList& b) {
+    const size_t n = std::min(a.operations.size(), b.operations.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const DrawOperation& op = a.operations[i];
+        if (!sameOperation(op, a, b.operations[i], b)) break;
+        if (op.texture != nullptr && std::find(destroyedSinceDrawn.begin(), destroyedSinceDrawn.end(), op.texture) !=
+                                         destroyedSinceDrawn.end())
+            break;
+    }
+    return i;
 }
 
 // A texture copy as the record holds it: the texture's own state at the time of the call.
@@ -127,6 +157,38 @@ void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* re
     if (op.scale != 1) SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 
+void executeRange(SDL_Renderer* renderer, const DrawList& list, size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+        const DrawOperation& op = list.operations[i];
+        execute(renderer, op, op.kind == DrawKind::Fill ? list.rects.data() + op.firstRect : nullptr);
+    }
+}
+
+// Draws the list's first `count` operations into the layer texture, on a cleared background as
+// the window's, and returns whether the texture now holds them.
+bool fillLayerCache(SDL_Renderer* renderer, const DrawList& list, size_t count) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    int cacheWidth = 0, cacheHeight = 0;
+    if (layerCache != nullptr && layerCacheRenderer == renderer)
+        SDL_QueryTexture(layerCache, nullptr, nullptr, &cacheWidth, &cacheHeight);
+    if (layerCache == nullptr || layerCacheRenderer != renderer || cacheWidth != width || cacheHeight != height) {
+        // A texture of another renderer went with that renderer.
+        if (layerCache != nullptr && layerCacheRenderer == renderer) SDL_DestroyTexture(layerCache);
+        const Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer));
+        layerCache = SDL_CreateTexture(renderer, format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_RGB888 : format,
+                                       SDL_TEXTUREACCESS_TARGET, width, height);
+        layerCacheRenderer = renderer;
+        if (layerCache == nullptr) return false;
+        SDL_SetTextureBlendMode(layerCache, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer, layerCache) != 0) return false;
+    SDL_RenderClear(renderer);
+    executeRange(renderer, list, 0, count);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return true;
+}
+
 void submit(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
     if (renderer == nullptr) return;
     DrawOperation kept = op;
@@ -177,6 +239,12 @@ void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, cons
 void destroyTexture(SDL_Texture* texture) {
     if (texture == nullptr) return;
     texturesDestroyed += 1;
+    destroyedSinceDrawn.push_back(texture);
+    // Many textures gone while nothing was drawn: the next frame is drawn whole instead.
+    if (destroyedSinceDrawn.size() > 256) {
+        destroyedSinceDrawn.clear();
+        forgetPresentedFrame();
+    }
     if (recording) destroyAfterFrame.push_back(texture);
     else SDL_DestroyTexture(texture);
 }
@@ -192,14 +260,27 @@ void beginFrameDrawing() {
 
 bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
     recording = false;
+    drawnOperations = 0;
     const bool draw = renderer != nullptr && (!havePresented || windowDisturbed || alwaysDraw || !sameDrawing(recorded, presented));
     if (draw) {
-        SDL_RenderClear(renderer);
-        for (const DrawOperation& op : recorded.operations)
-            execute(renderer, op, op.kind == DrawKind::Fill ? recorded.rects.data() + op.firstRect : nullptr);
+        // The operations this frame shares with the last one drawn; drawing every frame is the
+        // reference that draws all of them.
+        const size_t kept = havePresented && !windowDisturbed && !alwaysDraw ? samePrefix(recorded, presented) : 0;
+        if (kept < cachedOperations) cachedOperations = 0;
+        // Kept anew when none are kept, or when clearly more stay than are kept.
+        if (kept >= cachedOperations + kMinCachedOperations && kept < recorded.operations.size()) {
+            cachedOperations = fillLayerCache(renderer, recorded, kept) ? kept : 0;
+            drawnOperations += static_cast<int>(cachedOperations);
+        }
+        // The texture holds the cleared window with those operations on it, every pixel.
+        if (cachedOperations > 0) SDL_RenderCopy(renderer, layerCache, nullptr, nullptr);
+        else SDL_RenderClear(renderer);
+        executeRange(renderer, recorded, cachedOperations, recorded.operations.size());
+        drawnOperations += static_cast<int>(recorded.operations.size() - cachedOperations);
         // The drawn list becomes the presented one; the old one's room is reused next frame.
         std::swap(recorded, presented);
         havePresented = true;
+        destroyedSinceDrawn.clear();
     }
     for (SDL_Texture* texture : destroyAfterFrame) SDL_DestroyTexture(texture);
     destroyAfterFrame.clear();
@@ -208,4 +289,9 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
 
 void drawEveryFrame(bool always) { alwaysDraw = always; }
 
-void forgetPresentedFrame() { havePresented = false; }
+int operationsDrawnLastFrame() { return drawnOperations; }
+
+void forgetPresentedFrame() {
+    havePresented = false;
+    cachedOperations = 0;
+}

@@ -9,6 +9,12 @@
 // picture, and nothing is drawn or presented. Otherwise the list is drawn, operation by
 // operation, through the same calls that draw at once outside a frame.
 //
+// A frame that is drawn and begins with the same operations as the last one drawn (a level
+// whose only change is its clock) draws those operations once into a texture of the window's
+// size and copies it on the following frames, drawing only the rest over it: the same list,
+// through the same calls, with the same pixels (blending into the texture may round a channel
+// by 1 otherwise than blending into the window).
+//
 // A record holds all that decides the pixels of its operation: the texture and its blend mode,
 // colour and alpha modulation at the time of the call, the rectangles, the angle, the fill
 // colour and blend mode. A texture's pixels are fixed once it has been drawn; a texture
@@ -46,9 +52,13 @@ void destroyTexture(SDL_Texture* texture);
 void beginFrameDrawing();
 bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed);
 
-// With true, every frame is drawn and presented whether it changed or not: the reference for
-// tests, and the benchmark that measures what drawing costs.
+// With true, every frame is drawn whole and presented whether it changed or not: the reference
+// for tests, and the benchmark that measures what drawing costs.
 void drawEveryFrame(bool always);
+
+// How many operations the last frame drew, into the window or into the kept texture; 0 for a
+// frame skipped. For tests and the benchmark.
+int operationsDrawnLastFrame();
 
 // Forgets the presented picture, so that the next frame is drawn in any case (for a new
 // renderer, or a test that drew into the window outside a frame).
