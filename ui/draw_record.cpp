@@ -176,7 +176,7 @@ bool fillLayerCache(SDL_Renderer* renderer, const DrawList& list, size_t count) 
         // A texture of another renderer went with that renderer.
         if (layerCache != nullptr && layerCacheRenderer == renderer) SDL_DestroyTexture(layerCache);
         const Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer));
-        layerCache = SDL_CreateTexture(renderer, format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_RGB888 : format,
+        layerCache = SDL_CreateTexture(renderer, format == SDL_PIXELFORMAT_UNKNOWN ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format,
                                        SDL_TEXTUREACCESS_TARGET, width, height);
         layerCacheRenderer = renderer;
         if (layerCache == nullptr) return false;
