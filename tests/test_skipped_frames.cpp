@@ -360,7 +360,9 @@ TEST(SkippedFrames, LayersThatStayAreDrawnOnceAndTheWindowShowsTheWholeFrame) {
     std::vector<int> drawn;
     drawEveryFrame(false);
     for (int frame = 0; frame < kFrames; ++frame) {
-        if (frame == 11) ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        if (frame == 11) {
+            ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        }
         drawLayeredFrame(renderer, pictures, frame);
         shown.push_back(harness::readPixels());
         drawn.push_back(operationsDrawnLastFrame());
@@ -376,7 +378,9 @@ TEST(SkippedFrames, LayersThatStayAreDrawnOnceAndTheWindowShowsTheWholeFrame) {
     ASSERT_TRUE(replacePicture(colours[4]));
     for (int frame = 0; frame < kFrames; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        if (frame == 11) ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        if (frame == 11) {
+            ASSERT_TRUE(replacePicture(0xFF00FF00u));
+        }
         drawLayeredFrame(renderer, pictures, frame);
         const std::vector<uint32_t> whole = harness::readPixels();
         const std::vector<uint32_t>& kept = shown[static_cast<size_t>(frame)];
