@@ -3,10 +3,11 @@
 // line for the editor's message.
 #include "editor/level_check.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const kUnsolvable = "Nierozwiązywalna";
-const char* const kUndecided = "Nie rozstrzygnięto w 10 s";
 
 // The form of a Polish noun after a count: one, a few (2 to 4, not 12 to 14), many.
 const char* pluralForm(int64_t count, const char* one, const char* few, const char* many) {
@@ -23,6 +24,10 @@ bool sameLevel(const LevelCheck& check, const GameMap& map) {
 
 }  // namespace
 
+std::string undecidedText(double seconds) {
+    return "Nie rozstrzygnięto w " + std::to_string(std::lround(seconds)) + " s";
+}
+
 std::string pushesAndMovesText(int64_t pushes, int64_t moves) {
     return std::to_string(pushes) + " " + pluralForm(pushes, "pchnięcie", "pchnięcia", "pchnięć") +
            ", " + std::to_string(moves) + " " + pluralForm(moves, "ruch", "ruchy", "ruchów");
@@ -36,7 +41,8 @@ MapValidation startLevelCheck(LevelCheck& check, SearchWorker& worker, const Gam
     GameMap level = readMapText(mapFileText(map), map.filePath);
     level.resetToStart();
     check.running = true;
-    check.generation = startSearch(worker, level, nullptr, gameSearchLimits());
+    check.generation = startSearch(worker, level, nullptr, gameSearchLimits(worker));
+    check.budgetSeconds = worker.maxSeconds;
     check.width = map.width;
     check.height = map.height;
     check.difficultyLevel = map.difficultyLevel;
@@ -59,7 +65,7 @@ std::optional<std::string> updateLevelCheck(LevelCheck& check, SearchWorker& wor
                    pushesAndMovesText(answer->outcome.pushes,
                                       static_cast<int64_t>(answer->outcome.solution.size()));
         case SolveStatus::Unsolvable: return std::string(kUnsolvable);
-        case SolveStatus::GaveUp: return std::string(kUndecided);
+        case SolveStatus::GaveUp: return undecidedText(check.budgetSeconds);
     }
     return std::nullopt;
 }

@@ -1,10 +1,11 @@
-// Hints: the question to the solver, its answer turned into marks and messages, and the
-// played hint handed to the game screen one step at a time.
+// Hints: the question to the solver, its answer kept as a plan and turned into marks and
+// messages, and the played hint handed to the game screen one step at a time.
 #include "game/hint.h"
 
 #include "app/game_state.h"
 #include "game/level_zoom.h"
 #include "game/map_drawing.h"
+#include "game/mouse_walk.h"
 #include "game/rules.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
@@ -21,6 +22,8 @@ const char* const kUnsolvableLevel = "Ten poziom nie ma rozwiązania.";
 const char* const kNotFound = "Nie znalazłem podpowiedzi.";
 
 constexpr SDL_Color kMessageColour = {255, 0, 0, 255};
+constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
+constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
 void showMessage(HintState& hint, const char* text) {
     hint.message = text;
@@ -47,23 +50,48 @@ int32_t directionOfLetter(char letter) {
     }
 }
 
-// The solution up to and including its first push, walked from the player's square: the mark.
-bool takeFirstPush(HintState& hint, const GameMap& map, const std::string& solution) {
-    int32_t x = map.playerX, y = map.playerY;
-    for (size_t i = 0; i < solution.size(); ++i) {
-        const int32_t direction = directionOfLetter(solution[i]);
-        if (direction < 0) return false;
-        if (std::isupper(static_cast<unsigned char>(solution[i]))) {
-            hint.standX = x;
-            hint.standY = y;
-            hint.boxX = x + kDirectionDx[direction];
-            hint.boxY = y + kDirectionDy[direction];
-            hint.direction = direction;
-            hint.steps = solution.substr(0, i + 1);
-            return true;
+// The pushes of `solution` played from `map` through the rules on a copy, each with the boxes
+// as they stand before it; empty when a step is refused (the solution does not fit the map).
+std::vector<HintPlanPush> planOf(const GameMap& map, const std::string& solution) {
+    GameMap copy = map;
+    std::vector<HintPlanPush> plan;
+    for (const char letter : solution) {
+        const int32_t direction = directionOfLetter(letter);
+        if (direction < 0) return {};
+        if (std::isupper(static_cast<unsigned char>(letter))) {
+            plan.push_back({planBoxesKey(copy), copy.playerX, copy.playerY, direction});
         }
-        x += kDirectionDx[direction];
-        y += kDirectionDy[direction];
+        if (tryMove(copy, 0, 0, direction, -1, false) == Blocked) return {};
+        copy.playerX += kDirectionDx[direction];
+        copy.playerY += kDirectionDy[direction];
+    }
+    return plan;
+}
+
+// Shows the plan's push for the present position: the boxes stand as before it and the player
+// can walk to where it is pushed from. False when no push of the plan fits.
+bool showPlannedPush(HintState& hint, const GameMap& map) {
+    if (hint.plan.empty()) return false;
+    const std::vector<int32_t> boxes = planBoxesKey(map);
+    for (const HintPlanPush& push : hint.plan) {
+        if (push.boxes != boxes) continue;
+        std::string steps;
+        if (map.playerX != push.standX || map.playerY != push.standY) {
+            const std::vector<int8_t> walk = walkTo(map, push.standX, push.standY);
+            if (walk.empty()) continue;
+            for (const int8_t direction : walk) steps += kWalkLetters[direction];
+        }
+        steps += kPushLetters[push.direction];
+        hint.steps = steps;
+        hint.standX = push.standX;
+        hint.standY = push.standY;
+        hint.boxX = push.standX + kDirectionDx[push.direction];
+        hint.boxY = push.standY + kDirectionDy[push.direction];
+        hint.direction = push.direction;
+        hint.position = hintPositionKey(map);
+        hint.phase = HintPhase::Showing;
+        clearMessage(hint);
+        return true;
     }
     return false;
 }
@@ -72,14 +100,14 @@ void applyAnswer(HintState& hint, const SearchAnswer& answer, const GameMap& map
     hint.phase = HintPhase::Idle;
     switch (answer.outcome.status) {
         case SolveStatus::Solved:
-            if (!takeFirstPush(hint, map, answer.outcome.solution)) {
+            hint.plan = planOf(map, answer.outcome.solution);
+            if (!showPlannedPush(hint, map)) {
+                hint.plan.clear();
                 showMessage(hint, kNotFound);
                 return;
             }
             // The present position is reached from the start, so the start has a solution too.
             hint.levelSolvable = true;
-            hint.phase = HintPhase::Showing;
-            clearMessage(hint);
             return;
         case SolveStatus::Unsolvable:
             if (answer.startSearched && answer.startStatus == SolveStatus::Solved) hint.levelSolvable = true;
@@ -119,9 +147,9 @@ void askSolver(HintState& hint, SearchWorker& worker, const GameMap& map) {
         start = map;
         start.resetToStart();
     }
-    SolveLimits limits = gameSearchLimits();
-    limits.featureCells = false;
-    hint.generation = startSearch(worker, map, searchStart ? &start : nullptr, limits);
+    hint.generation = startSearch(worker, map, searchStart ? &start : nullptr,
+                                  gameSearchLimits(worker));
+    hint.searches += 1;
     hint.phase = HintPhase::Searching;
     showMessage(hint, kSearching);
 }
@@ -147,6 +175,21 @@ std::vector<int32_t> hintPositionKey(const GameMap& map) {
         key.push_back(map.boxSunk[i]);
     }
     return key;
+}
+
+std::vector<int32_t> planBoxesKey(const GameMap& map) {
+    std::vector<int32_t> afloat, sunk;
+    const size_t boxes = std::min({static_cast<size_t>(std::max(map.boxCount, 0)), map.boxX.size(),
+                                   map.boxY.size(), map.boxSunk.size()});
+    for (size_t i = 0; i < boxes; ++i) {
+        const int32_t square = map.boxY[i] * map.width + map.boxX[i];
+        (map.boxSunk[i] ? sunk : afloat).push_back(square);
+    }
+    std::sort(afloat.begin(), afloat.end());
+    std::sort(sunk.begin(), sunk.end());
+    afloat.push_back(-1);
+    afloat.insert(afloat.end(), sunk.begin(), sunk.end());
+    return afloat;
 }
 
 void resetHint(HintState& hint, SearchWorker& worker) {
@@ -180,7 +223,7 @@ void updateHint(HintState& hint, SearchWorker& worker, const GameMap& map) {
             hint.phase = HintPhase::Performing;
             hint.nextStep = 0;
             hint.position = hintPositionKey(map);
-        } else if (hint.phase == HintPhase::Idle) {
+        } else if (hint.phase == HintPhase::Idle && !showPlannedPush(hint, map)) {
             askSolver(hint, worker, map);
         }
     }

@@ -2,6 +2,11 @@
 // thread, for the next push from the present position; the answer is shown as marks on the
 // level (the box, the square to walk to, the push's direction) until the position changes, and
 // a second H plays it: the walk and the push, step by step through the game's own steps.
+//
+// The solution a search finds is kept as a plan. While the boxes stand as at some push of the
+// plan and the player can walk to that push, the next hint is that push, at once: a player who
+// follows the hints, walks about or takes steps back onto the plan is never made to wait, and
+// the hints never turn back on their own way. Only a position off the plan is searched again.
 #pragma once
 
 #include "app/app_context.h"
@@ -16,6 +21,14 @@
 constexpr int32_t kHintMessageFrames = 180;
 
 enum class HintPhase { Idle, Searching, Showing, Performing };
+
+// One push of a plan: the boxes before it (see planBoxesKey), where the player pushes from and
+// which way.
+struct HintPlanPush {
+    std::vector<int32_t> boxes;
+    int32_t standX = 0, standY = 0;
+    int32_t direction = 0;
+};
 
 struct HintState {
     HintPhase phase = HintPhase::Idle;
@@ -32,10 +45,16 @@ struct HintState {
     size_t nextStep = 0;             // while Performing, the next letter to play
     std::string message = " ";       // " " for none, as in the editor
     int32_t messageFrames = 0;
+    std::vector<HintPlanPush> plan;  // the pushes of the last solution found, in order
+    int32_t searches = 0;            // searches started on this level (hints from the plan need none)
 };
 
 // The player's square, then every box's square and sunk flag.
 std::vector<int32_t> hintPositionKey(const GameMap& map);
+
+// The boxes as a plan knows them, whichever box is which: the squares of the boxes afloat in
+// order, -1, then the squares of the sunk ones in order.
+std::vector<int32_t> planBoxesKey(const GameMap& map);
 
 // Forgets every hint and cancels its search (on entering or restarting a level).
 void resetHint(HintState& hint, SearchWorker& worker);

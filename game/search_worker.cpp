@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace {
@@ -26,10 +25,11 @@ void reapRetired(SearchWorker& worker) {
 
 }  // namespace
 
-SolveLimits gameSearchLimits() {
+SolveLimits gameSearchLimits(const SearchWorker& worker) {
     SolveLimits limits;
-    limits.maxSeconds = kGameSearchSeconds;
-    limits.maxMemoryBytes = kGameSearchMemory;
+    limits.maxSeconds = worker.maxSeconds;
+    limits.maxMemoryBytes = worker.maxMemoryBytes;
+    limits.processorTime = true;
     return limits;
 }
 
@@ -45,15 +45,15 @@ uint64_t startSearch(SearchWorker& worker, const GameMap& position, const GameMa
     job->thread = std::jthread([target, position, startCopy = std::move(startCopy),
                                 limits](std::stop_token stop) mutable {
         yieldToTheFrames();
-        const auto begun = std::chrono::steady_clock::now();
         limits.stop = stop;
         SearchAnswer& answer = target->answer;
         answer.generation = target->generation;
         answer.outcome = solveLevel(position, limits);
         if (answer.outcome.status == SolveStatus::Unsolvable && startCopy && !stop.stop_requested()) {
             // The same budget covers both searches.
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begun;
-            limits.maxSeconds = std::max(0.0, limits.maxSeconds - spent.count());
+            const double spent = limits.processorTime ? answer.outcome.processorSeconds
+                                                      : answer.outcome.elapsedSeconds;
+            limits.maxSeconds = std::max(0.0, limits.maxSeconds - spent);
             answer.startSearched = true;
             answer.startStatus = solveLevel(*startCopy, limits).status;
         }

@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
-// The fixed budget of every search the game starts.
-constexpr double kGameSearchSeconds = 10.0;
-constexpr std::size_t kGameSearchMemory = std::size_t{256} << 20;
+// The budget of every search the game starts: processor time of the searching thread (it gives
+// way to the frames, so a busy desktop slows a search down without cutting it short), and the
+// memory the search may hold.
+constexpr double kGameSearchSeconds = 60.0;
+constexpr std::size_t kGameSearchMemory = std::size_t{1} << 30;
 
 struct SearchAnswer {
     uint64_t generation = 0;
@@ -42,6 +44,9 @@ struct SearchWorker {
     uint64_t generation = 0;                        // of the last search started
     std::unique_ptr<SearchJob> job;                 // the search whose answer is awaited
     std::vector<std::unique_ptr<SearchJob>> retired;  // cancelled, finishing on their own
+    // The budget of the searches it runs (tests shorten it).
+    double maxSeconds = kGameSearchSeconds;
+    std::size_t maxMemoryBytes = kGameSearchMemory;
 };
 
 // Starts a search from `position` as it stands (player, boxes, sunk boxes); a search still
@@ -60,5 +65,5 @@ bool searchRunning(const SearchWorker& worker);
 // threads of cancelled searches that have finished.
 std::optional<SearchAnswer> takeAnswer(SearchWorker& worker);
 
-// The limits of a search the game starts: the fixed time and memory budget.
-SolveLimits gameSearchLimits();
+// The limits of a search the game starts on `worker`: its budget of processor time and memory.
+SolveLimits gameSearchLimits(const SearchWorker& worker);

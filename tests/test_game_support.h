@@ -13,6 +13,7 @@
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "tests/harness.h"
+#include "tests/search_budget.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -257,6 +257,75 @@ TEST_F(Hints, TheHKeyAsksAndPlaysUndoTakesItBackAndTheMarksFollowTheZoom) {
     EXPECT_EQ(fixture::renderBoard(activeMap()), rows);
 }
 
+// The first hint searches and keeps the solution as a plan. A player who walks about, or takes
+// the pushes back with Z, is still on the plan: the next hint comes in the same frame, with no
+// search. A push the plan does not make leaves it, and the next hint searches again.
+TEST_F(Hints, HintsKeepToThePlanUntilThePlayerLeavesIt) {
+    playUserMap({"#########",
+                 "#P      #",
+                 "#  B  B #",
+                 "#       #",
+                 "#  T  T #",
+                 "#########"});
+    askAndWait();
+    ASSERT_EQ(game.hint.phase, HintPhase::Showing) << game.hint.message;
+    ASSERT_EQ(game.hint.searches, 1);
+    const std::vector<int32_t> start = planBoxesKey(activeMap());
+    const int32_t pushed = game.hint.direction;
+    pressHint();
+    ASSERT_TRUE(waitWhilePerforming());
+    ASSERT_NE(planBoxesKey(activeMap()), start);
+    const int32_t movesOfFirstHint = activeMap().moveCount;
+
+    // Asked at once, asked after walking away, asked after taking the push back: each time the
+    // mark comes in the frame of the press, from the plan.
+    const auto askedOnThePlan = [&](const char* when) {
+        SCOPED_TRACE(when);
+        pressHint();
+        EXPECT_EQ(game.hint.phase, HintPhase::Showing) << game.hint.message;
+        EXPECT_EQ(game.hint.searches, 1);
+        EXPECT_NE(std::find_if(game.hint.plan.begin(), game.hint.plan.end(),
+                               [&](const HintPlanPush& push) {
+                                   return push.boxes == planBoxesKey(activeMap()) &&
+                                          push.standX == game.hint.standX &&
+                                          push.standY == game.hint.standY &&
+                                          push.direction == game.hint.direction;
+                               }),
+                  game.hint.plan.end());
+    };
+    askedOnThePlan("right after the hint");
+    // Back to where the push was made from, on to where it ended, and back again: no push.
+    const SDL_Scancode arrows[4] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                    SDL_SCANCODE_LEFT};
+    stepWith(arrows[(pushed + 2) % 4]);
+    stepWith(arrows[pushed]);
+    stepWith(arrows[(pushed + 2) % 4]);
+    ASSERT_EQ(activeMap().moveCount, movesOfFirstHint + 3);
+    askedOnThePlan("after walking away");
+    for (int32_t i = 0; i < movesOfFirstHint + 3; ++i) harness::pressKey(SDLK_z);
+    harness::runFrames(1);
+    ASSERT_EQ(activeMap().moveCount, 0);
+    askedOnThePlan("back at the start");
+    EXPECT_EQ(planBoxesKey(activeMap()), start);
+
+    // From the start, the box on the left pushed left, out of the way the plan takes it: no
+    // position of the plan has the boxes where they are then.
+    for (const SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT,
+                                   SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT}) {
+        stepWith(key);
+    }
+    ASSERT_EQ(activeMap().playerX, 3);
+    ASSERT_EQ(activeMap().playerY, 2);
+    const std::vector<int32_t> off = planBoxesKey(activeMap());
+    ASSERT_TRUE(std::none_of(game.hint.plan.begin(), game.hint.plan.end(),
+                             [&](const HintPlanPush& push) { return push.boxes == off; }));
+    pressHint();
+    EXPECT_EQ(game.hint.phase, HintPhase::Searching);
+    EXPECT_EQ(game.hint.searches, 2);
+    ASSERT_TRUE(waitWhileSearching());
+    EXPECT_EQ(game.hint.phase, HintPhase::Showing) << game.hint.message;
+}
+
 struct MessageCase {
     const char* name;
     std::vector<std::string> rows;
@@ -293,6 +362,7 @@ TEST_F(Hints, MessagesOfTheAnswers) {
 // The search of a level of millions of states: the frames go on, the screen takes input, the
 // search is still running many frames later, and at the end of its budget the hint gives up.
 TEST_F(Hints, ASearchOfSecondsKeepsTheFramesGoingThenGivesUp) {
+    const SearchBudget budget(10.0);
     playUserMap(fixture::kHall);
     pressHint();
     harness::runFrames(1);

@@ -5,6 +5,7 @@
 #include "board_fixture.h"
 
 #include "editor/level_check.h"
+#include "tests/search_budget.h"
 
 using namespace editor_test;
 
@@ -117,6 +118,7 @@ TEST_F(LevelCheckTest, TheButtonHasItsTooltip) {
 // A check of seconds: the editor keeps painting, "Sprawdzam..." stays, and at the end of the
 // budget the level is undecided.
 TEST_F(LevelCheckTest, ACheckOfSecondsKeepsTheEditorGoingThenIsUndecided) {
+    const SearchBudget budget(10.0);
     openEditor("level.map", mapText(fixture::kHall));
     pressCheck();
     EXPECT_TRUE(game.levelCheck.running);
