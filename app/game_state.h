@@ -6,6 +6,7 @@
 #include "game/move_history.h"
 #include "editor/leave_prompt.h"
 #include "editor/level_check.h"
+#include "game/deadlock_marks.h"
 #include "game/hint.h"
 #include "game/replay.h"
 #include "game/save_failure.h"
@@ -117,6 +118,7 @@ struct GameState {
     // Searches beside the frame loop: the hint in a level and the editor's solvability check.
     SearchWorker searchWorker;
     HintState hint;
+    DeadlockView deadlocks;             // the dead-square marks and the last lost-position check
     LevelCheck levelCheck;
 
     // Fonts.

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::array<KeyRow, 26> kRows = {{
+const std::array<KeyRow, 27> kRows = {{
     {NoKeyAction, "W, A, S, D, strzałki", "ruch; przytrzymany klawisz idzie dalej", {}, false},
     {UndoKey, "Z, U, Backspace, Ctrl+Z", "cofnij ostatni krok",
      {{SDLK_z, KMOD_NONE}, {SDLK_u, KMOD_NONE}, {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_z, KMOD_CTRL}}, true},
@@ -17,6 +17,7 @@ const std::array<KeyRow, 26> kRows = {{
     {HintKey, "H", "podpowiedź (trening, mapy graczy); drugie H ją wykonuje", {{SDLK_h, KMOD_NONE}}, false},
     {CopySolutionKey, "Ctrl+Shift+C", "skopiuj najlepsze rozwiązanie poziomu", {{SDLK_c, KMOD_CTRL | KMOD_SHIFT}}, false},
     {PasteSolutionKey, "Ctrl+V", "obejrzyj rozwiązanie ze schowka (np. 3r2(dl)U)", {{SDLK_v, KMOD_CTRL}}, false},
+    {DeadlockKey, "K", "martwe pola i przegrane pozycje: pokaż lub ukryj (poza kampanią)", {{SDLK_k, KMOD_NONE}}, false},
     {CheckKey, "C", "w edytorze: sprawdź, czy da się rozwiązać", {{SDLK_c, KMOD_NONE}}, false},
     {ReplayPushesKey, "Shift+P", "po wygranej: powtórka rozwiązania z najmniejszą liczbą pchnięć", {{SDLK_p, KMOD_SHIFT}}, false},
     {ReplayMovesKey, "P", "po wygranej: powtórka rozwiązania z najmniejszą liczbą ruchów", {{SDLK_p, KMOD_NONE}}, false},

@@ -21,6 +21,7 @@ enum KeyAction : int32_t {
     FullscreenKey,   // every screen
     HelpKey,         // every screen: the key help card
     HintKey,         // in a level of training or a user map: ask for a hint, or play it
+    DeadlockKey,     // in a level outside the campaign: show or hide dead squares and lost positions
     CheckKey,        // in the editor: can the level as drawn be solved
     ReplayMovesKey,  // on the won card: replay the best solution by moves
     ReplayPushesKey, // on the won card: replay the best solution by pushes

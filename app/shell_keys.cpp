@@ -99,6 +99,7 @@ void beginShellFrame(AppContext& app) {
             case RedoKey:
             case RestartKey:
             case HintKey:
+            case DeadlockKey:
             case CheckKey:
             case ZoomInKey:
             case ZoomOutKey:

@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app/screens.h"
 #include "game/campaign_saving.h"
+#include "game/deadlock_marks.h"
 #include "game/hint.h"
 #include "game/level_overlay.h"
 #include "game/level_zoom.h"
@@ -21,6 +22,7 @@
 #include "maps/paths.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
+#include "maps/settings.h"
 #include "ui/draw.h"
 #include "ui/screen_message.h"
 #include "ui/text.h"
@@ -216,6 +218,7 @@ bool enterLevel() {
     game.hintButton = game.cornerButton;
     game.hintButton.y = 192;
     resetHint(game.hint, game.searchWorker);
+    resetDeadlocks(game.deadlocks);
 
     game.timerColour = game.gameMode == Campaign ? kCampaignClockColour : kOtherClockColour;
     // Undo reaches back to where this attempt started: the start or the resumed position.
@@ -348,6 +351,10 @@ void runGameScreen(AppContext& app) {
     // After the keys, so that H is answered and an undo drops the mark in the same frame.
     if (game.gameMode != Campaign) {
         updateHint(game.hint, game.searchWorker, map);
+        if (settingNumber(kDeadlocksSetting, 0) != 0) {
+            updateDeadlocks(game.deadlocks, game.hint, map);
+            drawDeadlockMarks(app, game.deadlocks, map);
+        }
         drawHint(app, game.hint, map);
     }
     if (map.playerStep == 0) takeStep(map, keys);

@@ -192,6 +192,8 @@ std::vector<int32_t> planBoxesKey(const GameMap& map) {
     return afloat;
 }
 
+void showHintMessage(HintState& hint, const char* text) { showMessage(hint, text); }
+
 void resetHint(HintState& hint, SearchWorker& worker) {
     cancelSearch(worker);
     hint = HintState{};

@@ -73,6 +73,9 @@ void updateHint(HintState& hint, SearchWorker& worker, const GameMap& map);
 // names is then taken like a held key's.
 int32_t nextHintStep(HintState& hint, const GameMap& map);
 
+// Puts a line on the hint's message line for about three seconds.
+void showHintMessage(HintState& hint, const char* text);
+
 // Ends the playing of a hint (a key or a press of the player's own).
 void stopHint(HintState& hint);
 

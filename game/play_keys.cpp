@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/hint.h"
+#include "maps/settings.h"
 #include "game/level_zoom.h"
 #include "game/mouse_walk.h"
 #include "game/play_step.h"
@@ -85,6 +86,11 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case RestartKey: takeRestartKey(app); break;
             case HintKey:
                 if (game.gameMode != Campaign) requestHint(game.hint);
+                break;
+            case DeadlockKey:
+                if (game.gameMode != Campaign) {
+                    chooseSetting(kDeadlocksSetting, settingNumber(kDeadlocksSetting, 0) == 0 ? 1 : 0);
+                }
                 break;
             case EscapeKey: game.paused = true; break;
             case ZoomInKey: changeZoom(app, map, 1); break;

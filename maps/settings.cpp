@@ -15,6 +15,7 @@ const SettingRule kRules[] = {
     {kMuteSetting, SettingKind::Flag, 0, 1},
     {kFullscreenSetting, SettingKind::Flag, 0, 1},
     {kZoomSetting, SettingKind::Number, 1, 64},
+    {kDeadlocksSetting, SettingKind::Flag, 0, 1},
 };
 
 constexpr std::size_t kMaxWordLength = 32;

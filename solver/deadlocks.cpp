@@ -186,38 +186,40 @@ bool GroupProbe::search(uint64_t start, int32_t count) {
     return true;
 }
 
-// True when the box on `cell` can never move again: on each axis a wall, or a box that is
-// itself frozen, stands on one side. Boxes found frozen are collected in frozen_.
-bool Search::isFrozen(int32_t cell, bool deadSquaresBlock) {
-    const size_t known = frozen_.size();
-    freezeWall_[cell] = 1;  // the box under test counts as a wall for its neighbours
-    const bool frozen = blockedOnAxis(cell, 0, deadSquaresBlock) &&
-                        blockedOnAxis(cell, 1, deadSquaresBlock);
-    freezeWall_[cell] = 0;
+// A box frozen by walls alone stays frozen on every board the level turns into, as water only
+// becomes floor. The box under test counts as a wall for its neighbours while they are tested.
+bool boxFrozen(const Board& board, const std::vector<uint8_t>& boxAt, int32_t cell,
+               bool deadSquaresBlock, FreezeMarks& marks) {
+    const size_t known = marks.frozen.size();
+    marks.wall[cell] = 1;
+    const bool frozen = blockedOnAxis(board, boxAt, cell, 0, deadSquaresBlock, marks) &&
+                        blockedOnAxis(board, boxAt, cell, 1, deadSquaresBlock, marks);
+    marks.wall[cell] = 0;
     // Boxes found frozen below held only while this box stood still.
-    if (!frozen) frozen_.resize(known);
-    if (frozen) frozen_.push_back(cell);
+    if (!frozen) marks.frozen.resize(known);
+    if (frozen) marks.frozen.push_back(cell);
     return frozen;
 }
 
-bool Search::blockedOnAxis(int32_t cell, int32_t axis, bool deadSquaresBlock) {
-    const int32_t off = board_.offset[axis];  // Up for the vertical axis, Right for the other
+bool blockedOnAxis(const Board& board, const std::vector<uint8_t>& boxAt, int32_t cell,
+                   int32_t axis, bool deadSquaresBlock, FreezeMarks& marks) {
+    const int32_t off = board.offset[axis];  // Up for the vertical axis, Right for the other
     const int32_t a = cell - off, b = cell + off;
-    if (board_.kind[a] == Wall || board_.kind[b] == Wall) return true;
-    if (freezeWall_[a] || freezeWall_[b]) return true;
-    // With no spare box a box pushed into a dead square is lost, so two dead squares on
-    // an axis block it as well as a wall.
-    if (deadSquaresBlock && board_.dead[a] && board_.dead[b]) return true;
-    if (boxAt_[a] && isFrozen(a, deadSquaresBlock)) return true;
-    if (boxAt_[b] && isFrozen(b, deadSquaresBlock)) return true;
+    if (board.kind[a] == Wall || board.kind[b] == Wall) return true;
+    if (marks.wall[a] || marks.wall[b]) return true;
+    // With no spare box a box pushed into a dead square is lost, so two dead squares on an
+    // axis block it as well as a wall.
+    if (deadSquaresBlock && board.dead[a] && board.dead[b]) return true;
+    if (boxAt[a] && boxFrozen(board, boxAt, a, deadSquaresBlock, marks)) return true;
+    if (boxAt[b] && boxFrozen(board, boxAt, b, deadSquaresBlock, marks)) return true;
     return false;
 }
 
 bool Search::freezeDeadlock(int32_t cell, int32_t spare) {
-    frozen_.clear();
-    if (!isFrozen(cell, spare == 0)) return false;
+    freeze_.frozen.clear();
+    if (!boxFrozen(board_, boxAt_, cell, spare == 0, freeze_)) return false;
     int32_t lost = 0;
-    for (const int32_t box : frozen_) {
+    for (const int32_t box : freeze_.frozen) {
         if (!board_.isTarget[box]) ++lost;
     }
     return lost > spare;

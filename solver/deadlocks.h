@@ -17,6 +17,22 @@
 
 namespace solver {
 
+// The freeze test's scratch: boxes standing in as walls while their neighbours are tested, and
+// the boxes found frozen.
+struct FreezeMarks {
+    std::vector<uint8_t> wall;  // by cell
+    std::vector<int32_t> frozen;
+};
+
+// True when the box on `cell` can never move again: on each axis a wall, or a box that is itself
+// frozen, stands on one side (with `deadSquaresBlock`, two dead squares block an axis too). The
+// boxes found frozen, this one included, are added to marks.frozen. `boxAt` marks the boxes by
+// cell; marks.wall must be as large and all 0.
+bool boxFrozen(const Board& board, const std::vector<uint8_t>& boxAt, int32_t cell,
+               bool deadSquaresBlock, FreezeMarks& marks);
+bool blockedOnAxis(const Board& board, const std::vector<uint8_t>& boxAt, int32_t cell,
+                   int32_t axis, bool deadSquaresBlock, FreezeMarks& marks);
+
 // Deadlocks among a few boxes, learned by small searches. On a dry board where every box must
 // end on a target, a position is lost when some of its boxes alone (the others taken off the
 // board, which only frees squares for the player and for them) can no longer all reach

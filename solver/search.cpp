@@ -24,7 +24,7 @@ Search::Search(const GameMap& map, const SolveLimits& limits, bool macros)
     probe_.assign(board_.cellCount, 0);
     queue_.resize(board_.cellCount);
     matcher_.resize(board_.cellCount);
-    freezeWall_.assign(board_.cellCount, 0);
+    freeze_.wall.assign(board_.cellCount, 0);
     weight_ = limits.reference ? kEstimateWeight : kGreedyWeight;
     // Corral pruning reasons that every box must end on a target and that the board never
     // changes: it needs a level without water and without spare boxes.

@@ -103,8 +103,6 @@ private:
     int32_t regionAfterPush(int32_t box, int32_t d, int32_t before);
 
     // Deadlocks (deadlocks.cpp).
-    bool isFrozen(int32_t cell, bool deadSquaresBlock);
-    bool blockedOnAxis(int32_t cell, int32_t axis, bool deadSquaresBlock);
     bool freezeDeadlock(int32_t cell, int32_t spare);
     int32_t gatherGroup(int32_t dest);
 
@@ -167,13 +165,13 @@ private:
     size_t tableMask_ = 0;
     SolverFrontier open_;
 
-    std::vector<uint8_t> boxAt_, filled_, freezeWall_;
+    std::vector<uint8_t> boxAt_, filled_;
     std::vector<uint32_t> reach_, probe_;
     uint32_t reachStamp_ = 0, probeStamp_ = 0;
     int32_t floodSize_ = 0;  // squares the last flood marked
     bool regionFlooded_ = false;  // regionAfterPush flooded probe_ for the region it gave
     std::vector<int32_t> queue_;
-    std::vector<int32_t> frozen_;
+    FreezeMarks freeze_;
     std::vector<int32_t> cost_;      // targets by the matcher's columns
     std::vector<int32_t> reachers_;  // by target: columns of cost_ that reach it
     int32_t unreached_ = 0;          // targets no column of cost_ reaches

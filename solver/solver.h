@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 enum class SolveStatus { Solved, Unsolvable, GaveUp };
 
@@ -44,3 +45,16 @@ struct SolveOutcome {
 
 // Searches from the map's present position (player, boxes and sunk boxes as they are now).
 SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits = {});
+
+// What the game shows a player of deadlocks; each answer is a proof, never a guess.
+//
+// The squares (row by row, width * height) from which no box can reach a target in a game that
+// can still be won. With a spare box left to sink, open water counts as floor, as it may be
+// filled; with none it never will be (a box sunk then leaves fewer boxes than targets), so it
+// blocks boxes and the player alike. The marks change when a box sinks.
+std::vector<uint8_t> deadSquares(const GameMap& map);
+
+// Whether the position as it stands can no longer be won: fewer boxes afloat than targets, more
+// boxes frozen off targets or standing on dead squares than there are spare boxes, or a search
+// within a small fixed budget that runs out of positions (a lost corral, most often).
+bool positionLost(const GameMap& map);
