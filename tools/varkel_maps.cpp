@@ -557,8 +557,10 @@ int importCommand(const std::vector<std::string>& args) {
             }
         }
         if (!why.empty()) {
-            std::fprintf(stderr, "%s:%d: skipped: %s\n", source.c_str(), classic.firstLine,
-                         why.c_str());
+            const std::string title =
+                classic.title.empty() ? "" : " \"" + printableText(classic.title) + "\"";
+            std::fprintf(stderr, "%s:%d: skipped: %s (level %d%s)\n", source.c_str(),
+                         classic.firstLine, why.c_str(), classic.number, title.c_str());
             status = kExitFailed;
             continue;
         }

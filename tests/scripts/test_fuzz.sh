@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the map reader, the save reader and the key/value line parser: builds each libFuzzer
-# target with clang, AddressSanitizer and UndefinedBehaviorSanitizer from the maps sources
-# (which need no SDL), runs it for a bounded time from the seed corpus and fails on any crash.
+# Fuzzes the map reader, the save reader, the key/value line parser and the reader of the
+# standard notation: builds each libFuzzer target with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer from the maps sources (which need no SDL), runs it for a bounded
+# time from the seed corpus and fails on any crash.
 # Arguments: the build directory and the source directory. FUZZ_SECONDS sets the time per
 # target (default 30), FUZZ_CXX the compiler (default clang++-14).
 set -euo pipefail
@@ -24,7 +25,7 @@ for source in "$src"/maps/*.cpp; do
 done
 
 status=0
-for target in map_reader save_reader key_value; do
+for target in map_reader save_reader key_value classic_reader; do
     binary="$out/fuzz_$target"
     "$cxx" "${common[@]}" "${sanitizers[@]}" -fsanitize=fuzzer \
         "$src/tests/fuzz/fuzz_$target.cpp" "${objects[@]}" -o "$binary"
