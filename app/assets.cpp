@@ -149,6 +149,7 @@ bool loadAssets(AppContext& app) {
     g.newgameButton = makeButton("newgameButton", 2, 0, 0);
     g.continueButton = makeButton("continueButton", 2, 0, 0);
     g.usermapsButton = makeButton("usermapsButton", 2, 0, 0);
+    g.collectionsButton = makeButton("collectionsButton", 2, 0, 0);
     g.cornerButton = makeButton("uiButton32", 1, 48, 96);
     g.backOverlay = image("backOverlay.png");
     g.userMapSlots[0] = makeButton("mapbg", 6, 0, 0, false);
@@ -182,6 +183,8 @@ bool loadAssets(AppContext& app) {
     g.levelWaterFailure = image("levelWaterFailure.png");
     g.customFinished = image("customFinished.png");
     g.customPause = image("customPause.png");
+    g.collectionFinished = image("collectionFinished.png");
+    g.collectionPause = image("collectionPause.png");
     g.customExitSave = image("customExitSave.png");
     g.saveFailedCard = image("saveFailed.png");
     g.saveFailedButtons[0] = makeButton("uiButtonWide", 2, 0, 0);

@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/screens.h"
 #include "app/shell_keys.h"
+#include "game/collection_play.h"
 #include "ui/screen_message.h"
 
 namespace {
@@ -44,7 +45,12 @@ void dispatchScene(AppContext& app) {
         case Continue: continueScreenFrame(app); break;
         case Editor: editorScreenFrame(app); break;
         case DifficultyUp: difficultyUpScreenFrame(app); break;
+        case Collections: collectionsScreenFrame(app); break;
     }
+    // A file dropped on the window is imported as a collection wherever it lands: from a menu
+    // the collections screen shows it next, a level or the editor is not left.
+    const bool playing = game.currentScene == Game || game.currentScene == Editor;
+    importDroppedFiles(app, !playing);
     drawScreenMessage(app);
     endShellFrame(app);
     sceneRunning = -1;

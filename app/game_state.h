@@ -31,10 +31,11 @@ enum SceneId : int32_t {
     Continue = 4,
     Editor = 5,
     DifficultyUp = 6,
+    Collections = 7,
 };
 
 // Training games use the trained difficulty level 1..3 as their mode.
-enum GameMode : int32_t { Campaign = -1, UserMap = 99 };
+enum GameMode : int32_t { Campaign = -1, CollectionGame = 98, UserMap = 99 };
 
 // A player figure: one texture cut into 32 by 32 cells.
 struct SpriteSheet {
@@ -65,6 +66,12 @@ struct GameState {
     int32_t activeSaveIndex = -1;
     std::string currentSaveName;
     int32_t userMapsPage = 0;
+    // The collections screen: its list, or the level grid of the chosen collection, and the
+    // collection played (by path; its levels are the library's while it is played).
+    bool collectionGridOpen = false;
+    int32_t collectionLevel = 0;          // the grid's selection; the level played
+    std::string playedCollection;
+    bool collectionResumePending = false; // the next entry resumes the collection's stored game
     int32_t userMapsLastPage = 0;
     int32_t slotCentreX = 0;
     GameMap* activeMap = nullptr;
@@ -141,7 +148,7 @@ struct GameState {
     SDL_Texture* bricks2 = nullptr;
     SDL_Texture* difficultyBanner = nullptr;
     SDL_Texture* difficultyImages[4] = {};   // indexed by difficulty level 1..3; [0] unused
-    Button trainingButton, newgameButton, continueButton, usermapsButton;
+    Button trainingButton, newgameButton, continueButton, usermapsButton, collectionsButton;
     Button userMapSlots[3];
     Button nextMapButton, prevMapButton;
     Button userMapActions[4];
@@ -174,6 +181,8 @@ struct GameState {
     SDL_Texture* levelWaterFailure = nullptr;
     SDL_Texture* customFinished = nullptr;
     SDL_Texture* customPause = nullptr;
+    SDL_Texture* collectionFinished = nullptr;
+    SDL_Texture* collectionPause = nullptr;
     SDL_Texture* customExitSave = nullptr;
     SDL_Texture* saveFailedCard = nullptr;
     Button saveFailedButtons[2];   // "Spróbuj ponownie", "Wyjdź bez zapisu"

@@ -21,6 +21,13 @@ void fileEvent(FrameInput& input, const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             input.mousePresses.push_back(MousePress{event.button.x, event.button.y, event.button.button});
             break;
+        case SDL_DROPFILE:
+            // SDL hands over the path's memory with the event.
+            if (event.drop.file != nullptr) {
+                input.droppedFiles.emplace_back(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) input.exposed = true;
             if (event.window.event == SDL_WINDOWEVENT_RESIZED ||
@@ -35,6 +42,7 @@ void fileEvent(FrameInput& input, const SDL_Event& event) {
 void collectEvents(FrameInput& input) {
     input.keyPresses.clear();
     input.mousePresses.clear();
+    input.droppedFiles.clear();
     input.exposed = false;
     input.resized = false;
     input.quit = false;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A key going down, read by key symbol (so Z is Z on every keyboard layout).
@@ -28,6 +29,7 @@ struct MousePress {
 struct FrameInput {
     std::vector<KeyPress> keyPresses;
     std::vector<MousePress> mousePresses;
+    std::vector<std::string> droppedFiles;   // paths of files dropped on the window
     bool exposed = false;   // the window's content was lost and must be drawn again
     bool resized = false;   // the window was resized (its new size is sampled separately)
     bool quit = false;      // the close request

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::array<KeyRow, 27> kRows = {{
+const std::array<KeyRow, 35> kRows = {{
     {NoKeyAction, "W, A, S, D, strzałki", "ruch; przytrzymany klawisz idzie dalej", {}, false},
     {UndoKey, "Z, U, Backspace, Ctrl+Z", "cofnij ostatni krok",
      {{SDLK_z, KMOD_NONE}, {SDLK_u, KMOD_NONE}, {SDLK_BACKSPACE, KMOD_NONE}, {SDLK_z, KMOD_CTRL}}, true},
@@ -16,7 +16,7 @@ const std::array<KeyRow, 27> kRows = {{
     {ZoomOutKey, "-", "pomniejsz poziom", {{SDLK_MINUS, KMOD_NONE}, {SDLK_KP_MINUS, KMOD_NONE}}, true},
     {HintKey, "H", "podpowiedź (trening, mapy graczy); drugie H ją wykonuje", {{SDLK_h, KMOD_NONE}}, false},
     {CopySolutionKey, "Ctrl+Shift+C", "skopiuj najlepsze rozwiązanie poziomu", {{SDLK_c, KMOD_CTRL | KMOD_SHIFT}}, false},
-    {PasteSolutionKey, "Ctrl+V", "obejrzyj rozwiązanie ze schowka (np. 3r2(dl)U)", {{SDLK_v, KMOD_CTRL}}, false},
+    {PasteKey, "Ctrl+V", "obejrzyj rozwiązanie ze schowka (np. 3r2(dl)U)", {{SDLK_v, KMOD_CTRL}}, false},
     {DeadlockKey, "K", "martwe pola i przegrane pozycje: pokaż lub ukryj (poza kampanią)", {{SDLK_k, KMOD_NONE}}, false},
     {CheckKey, "C", "w edytorze: sprawdź, czy da się rozwiązać", {{SDLK_c, KMOD_NONE}}, false},
     {ReplayPushesKey, "Shift+P", "po wygranej: powtórka rozwiązania z najmniejszą liczbą pchnięć", {{SDLK_p, KMOD_SHIFT}}, false},
@@ -25,14 +25,22 @@ const std::array<KeyRow, 27> kRows = {{
     {ReplaySpeed2Key, "", "", {{SDLK_2, KMOD_NONE}, {SDLK_KP_2, KMOD_NONE}}, false},
     {ReplaySpeed4Key, "", "", {{SDLK_4, KMOD_NONE}, {SDLK_KP_4, KMOD_NONE}}, false},
     {ReplayPauseKey, "Spacja", "w powtórce: pauza i dalej", {{SDLK_SPACE, KMOD_NONE}}, false},
-    {ReplayBackKey, "strzałka w lewo, w prawo", "w powtórce: krok wstecz, krok naprzód", {{SDLK_LEFT, KMOD_NONE}}, true},
-    {ReplayForwardKey, "", "", {{SDLK_RIGHT, KMOD_NONE}}, true},
+    {NoKeyAction, "strzałka w lewo, w prawo", "w powtórce: krok wstecz, krok naprzód", {}, false},
     {EscapeKey, "Esc", "pauza i powrót do gry; koniec powtórki; w menu: wstecz; na pytaniu edytora: „Anuluj”", {{SDLK_ESCAPE, KMOD_NONE}}, false},
     {ConfirmKey, "Enter", "„Dalej”; na pytaniu edytora: „Zapisz”", {{SDLK_RETURN, KMOD_NONE}, {SDLK_KP_ENTER, KMOD_NONE}}, false},
+    {NoKeyAction, "Ctrl+V", "w kolekcjach: dodaj kolekcję ze schowka", {}, false},
+    {CopyLevelKey, "Ctrl+C", "w poziomie: skopiuj poziom do schowka", {{SDLK_c, KMOD_CTRL}}, false},
+    {NoKeyAction, "Strzałki, PgUp, PgDn", "w kolekcjach: wybór kolekcji lub poziomu", {}, false},
+    {UpKey, "", "", {{SDLK_UP, KMOD_NONE}}, true},
+    {DownKey, "", "", {{SDLK_DOWN, KMOD_NONE}}, true},
     {MuteKey, "M", "wycisz lub włącz muzykę i dźwięki", {{SDLK_m, KMOD_NONE}}, false},
     {FullscreenKey, "F11, Alt+Enter", "pełny ekran lub okno",
      {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_ALT}, {SDLK_KP_ENTER, KMOD_ALT}}, false},
     {HelpKey, "F1", "ta karta; zamyka ją też Esc lub kliknięcie", {{SDLK_F1, KMOD_NONE}}, false},
+    {LeftKey, "", "", {{SDLK_LEFT, KMOD_NONE}}, true},
+    {RightKey, "", "", {{SDLK_RIGHT, KMOD_NONE}}, true},
+    {PageUpKey, "", "", {{SDLK_PAGEUP, KMOD_NONE}}, true},
+    {PageDownKey, "", "", {{SDLK_PAGEDOWN, KMOD_NONE}}, true},
     {NoKeyAction, "Lewy przycisk myszy", "idź na wskazane pole najkrótszą drogą", {}, false},
     {NoKeyAction, "Lewy przycisk na skrzyni", "pchnij skrzynię stojącą obok gracza", {}, false},
     {NoKeyAction, "Przyciski z boku", "pauza, wyjście, od nowa, podpowiedź", {}, false},

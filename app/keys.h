@@ -29,10 +29,18 @@ enum KeyAction : int32_t {
     ReplaySpeed2Key, // in a replay: twice as fast
     ReplaySpeed4Key, // in a replay: four times as fast
     ReplayPauseKey,  // in a replay: pause or go on
-    ReplayBackKey,   // in a replay: one step back
-    ReplayForwardKey,// in a replay: one step on
     CopySolutionKey, // in a level: copy the best solution to the clipboard
-    PasteSolutionKey,// in a level: replay the solution on the clipboard
+    PasteKey,        // in a level: replay the clipboard's solution; on the collections screen:
+                     // import the clipboard's text
+    CopyLevelKey,    // in a level: the level at its start to the clipboard
+    PageUpKey,       // on the collections screen and its level grid
+    PageDownKey,
+    // The arrows as presses: the selection of the collections screen and its level grid, a
+    // step back and on in a replay. A level walks while they are held, read as state.
+    UpKey,
+    DownKey,
+    LeftKey,
+    RightKey,
 };
 
 // A key with the modifier it needs: KMOD_NONE takes the key without Ctrl and Alt (Shift is

@@ -13,8 +13,9 @@ void applyLayout(const AppContext& app) {
     const int cy = windowFraction(H, 0.5f);
 
     // Main menu column, 48 px apart.
-    Button* menu[4] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton};
-    for (int i = 0; i < 4; ++i) {
+    Button* menu[5] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton,
+                       &game.collectionsButton};
+    for (int i = 0; i < 5; ++i) {
         menu[i]->x = cx;
         menu[i]->y = menuTop + 48 * i;
     }

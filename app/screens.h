@@ -10,3 +10,4 @@ void trainingScreenFrame(AppContext& app);
 void continueScreenFrame(AppContext& app);
 void editorScreenFrame(AppContext& app);
 void difficultyUpScreenFrame(AppContext& app);
+void collectionsScreenFrame(AppContext& app);

@@ -111,10 +111,15 @@ void beginShellFrame(AppContext& app) {
             case ReplaySpeed2Key:
             case ReplaySpeed4Key:
             case ReplayPauseKey:
-            case ReplayBackKey:
-            case ReplayForwardKey:
             case CopySolutionKey:
-            case PasteSolutionKey: break;
+            case PasteKey:
+            case CopyLevelKey:
+            case PageUpKey:
+            case PageDownKey:
+            case UpKey:
+            case DownKey:
+            case LeftKey:
+            case RightKey: break;
         }
     }
     if (!app.leftDown) waitForRelease = false;

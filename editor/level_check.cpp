@@ -4,18 +4,11 @@
 #include "editor/level_check.h"
 
 #include <cmath>
+#include "ui/plural.h"
 
 namespace {
 
 const char* const kUnsolvable = "Nierozwiązywalna";
-
-// The form of a Polish noun after a count: one, a few (2 to 4, not 12 to 14), many.
-const char* pluralForm(int64_t count, const char* one, const char* few, const char* many) {
-    if (count == 1) return one;
-    const int64_t lastDigit = count % 10, lastTwo = count % 100;
-    if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14)) return few;
-    return many;
-}
 
 bool sameLevel(const LevelCheck& check, const GameMap& map) {
     return check.width == map.width && check.height == map.height &&

@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "game/replay.h"
 #include "game/win_records.h"
+#include "game/collection_play.h"
 #include "maps/map_library.h"
 #include "maps/save_game.h"
 #include "maps/save_list.h"
@@ -110,5 +111,6 @@ bool storeGameOnClose() {
     // A test play from the editor keeps nothing, as its back button does: the slot holds the
     // player's own game from the browser.
     if (game.gameMode == UserMap && !entryPending && !game.fromEditor) return storeUserMapGame(*game.activeMap);
+    if (game.gameMode == CollectionGame && !entryPending) return storeCollectionGame(*game.activeMap);
     return true;   // training keeps nothing
 }

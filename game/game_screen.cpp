@@ -9,6 +9,7 @@
 #include "app/screens.h"
 #include "game/campaign_saving.h"
 #include "game/deadlock_marks.h"
+#include "game/collection_play.h"
 #include "game/hint.h"
 #include "game/level_overlay.h"
 #include "game/level_zoom.h"
@@ -123,7 +124,7 @@ void resumePosition(const SaveGame& save, GameMap& map) {
         map.boxSunk[i] = save.boxSunk[i] != 0 ? 1 : 0;
     }
     map.indexBoxes();
-    if (game.gameMode == UserMap) {
+    if (game.gameMode == UserMap || game.gameMode == CollectionGame) {
         // A user map has no title card: its count-up clock goes on from the stored time at once.
         game.timerStartFrame = -save.timeLeft;
     } else {
@@ -149,7 +150,8 @@ void refuseEntry() {
         saveList.entries[static_cast<size_t>(game.activeSaveIndex)].name == kEditorSaveName) {
         game.editorSaveRefused = true;
     }
-    const bool menuOfItsOwn = from == Continue || from == UserMaps || from == Training || from == Editor;
+    const bool menuOfItsOwn =
+        from == Continue || from == UserMaps || from == Training || from == Editor || from == Collections;
     switchScene(menuOfItsOwn ? from : MainMenu);
     game.activeMap = nullptr;
     showScreenMessage(fromSave ? "Nie znaleziono poziomu zapisanej gry." : "Nie znaleziono poziomu do gry.");
@@ -209,6 +211,14 @@ bool enterLevel() {
             removeFile(saveStepsPath(kEditorSaveName));
         }
     }
+    // A collection's stored game, when the grid asked for it and it is of this level.
+    SaveGame stored;
+    if (game.gameMode == CollectionGame && game.collectionResumePending && readCollectionGame(stored) &&
+        stored.level == mapLibrary.currentIndex) {
+        if (saveFitsLevel(stored, *map)) resumePosition(stored, *map);
+        else showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
+    }
+    game.collectionResumePending = false;
 
     game.cornerButton.y = 96;
     game.restartButton = game.cornerButton;
@@ -238,6 +248,9 @@ void handleBackButton(const GameMap& map) {
     if (game.gameMode == Campaign) {
         if (storeCampaignOnLeave(map)) switchScene(MainMenu);
         else openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
+    } else if (game.gameMode == CollectionGame) {
+        if (storeCollectionGame(map)) switchScene(Collections);
+        else openSaveFailure(SaveRetry::CollectionGame, Collections);
     } else if (game.gameMode == UserMap) {
         if (game.fromEditor) {
             switchScene(Editor);
@@ -314,7 +327,7 @@ void runGameScreen(AppContext& app) {
     GameMap& map = *game.activeMap;
     const uint8_t* keys = keyboardState();
 
-    if (game.framesInScene < kTitleCardFrames && game.gameMode != UserMap) {
+    if (game.framesInScene < kTitleCardFrames && game.gameMode != UserMap && game.gameMode != CollectionGame) {
         drawTitleCard(app, map);
         if (saveFailureShown()) runSaveFailureCard(app);
         return;

@@ -9,6 +9,7 @@
 #include "app/keys.h"
 #include "game/campaign_saving.h"
 #include "game/replay.h"
+#include "game/collection_play.h"
 #include "game/save_failure.h"
 #include "maps/map_library.h"
 #include "screens/training_pick.h"
@@ -46,6 +47,11 @@ bool levelWon(const GameMap& map) { return map.finished && map.boxesOnTargets ==
 SDL_Texture* cardFor(const GameMap& map) {
     const bool campaign = game.gameMode == Campaign;
     const bool userMap = game.gameMode == UserMap;
+    if (game.gameMode == CollectionGame) {
+        if (game.paused) return game.collectionPause;
+        if (levelWon(map)) return game.collectionFinished;
+        return nullptr;
+    }
     if (game.paused) return campaign ? game.levelPause : userMap ? game.customPause : game.trainingPause;
     if (levelWon(map)) return campaign ? game.levelFinished : userMap ? game.customFinished : game.trainingFinished;
     // Only the campaign can fail: elsewhere there is no time limit and water stops the player.
@@ -75,6 +81,11 @@ void leaveLevel(const GameMap& map) {
         openSaveFailure(SaveRetry::CampaignLeave, MainMenu);
         return;
     }
+    if (game.gameMode == CollectionGame) {
+        if (storeCollectionGame(map)) switchScene(Collections);
+        else openSaveFailure(SaveRetry::CollectionGame, Collections);
+        return;
+    }
     switchScene(MainMenu);
 }
 
@@ -93,9 +104,33 @@ bool pickAnotherTrainingMap() {
     return true;
 }
 
-// The right button of the training and user-map cards.
-void runOtherMapButton(const AppContext& app) {
-    if (!game.finishedButtons[2].updateAndDraw(app)) return;
+// "Dalej" of a collection's level: the next unsolved level (the won one counts as solved now),
+// or the grid when none is left. The level left is stored as leaving it stores it.
+void goToNextUnsolved(const GameMap& map) {
+    const Collection* collection = playedCollection();
+    const int32_t next = collection == nullptr ? -1 : nextUnsolvedLevel(*collection, mapLibrary.currentIndex);
+    if (!storeCollectionGame(map)) {
+        openSaveFailure(SaveRetry::CollectionGame, Collections);
+        return;
+    }
+    if (next < 0 || next == mapLibrary.currentIndex) {
+        switchScene(Collections);
+        return;
+    }
+    mapLibrary.currentIndex = next;
+    game.collectionLevel = next;
+    game.framesInScene = -1;
+}
+
+// The right button of the training, user-map and collection cards.
+void runOtherMapButton(const AppContext& app, GameMap& map) {
+    // Enter stands for "Dalej" on a won collection level.
+    const bool confirmed = game.gameMode == CollectionGame && levelWon(map) && wasPressed(app, ConfirmKey);
+    if (!game.finishedButtons[2].updateAndDraw(app) && !confirmed) return;
+    if (game.gameMode == CollectionGame) {
+        goToNextUnsolved(map);
+        return;
+    }
     if (game.gameMode == UserMap) {
         switchScene(Editor);
         return;
@@ -164,7 +199,7 @@ void runRecordsBlock(const AppContext& app, const CardPlace& place) {
     if (game.framesInScene == -1 || game.currentScene != Game) return;
     if (clicked || wasPressed(app, ReplayMovesKey)) startRecordReplay(false);
     else if (wasPressed(app, ReplayPushesKey)) startRecordReplay(true);
-    else if (wasPressed(app, PasteSolutionKey)) startClipboardReplay();
+    else if (wasPressed(app, PasteKey)) startClipboardReplay();
     if (wasPressed(app, CopySolutionKey)) copyBestSolution();
 }
 
@@ -223,8 +258,12 @@ void runLevelOverlay(AppContext& app) {
         if (game.gameMode == Campaign) {
             runScoreBlock(app, map, place);
         } else {
-            runOtherMapButton(app);
-            drawLabel(app, difficultyNameOf(map.difficultyLevel), cx, place.y0);
+            runOtherMapButton(app, map);
+            const std::string first = game.gameMode == CollectionGame
+                                          ? std::to_string(mapLibrary.currentIndex + 1) + " / " +
+                                                std::to_string(mapLibrary.count)
+                                          : difficultyNameOf(map.difficultyLevel);
+            drawLabel(app, first, cx, place.y0);
         }
         if (levelWon(map) && !game.paused && game.activeMap == &map) runRecordsBlock(app, place);
     }

@@ -3,6 +3,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "game/collection_play.h"
 #include "game/hint.h"
 #include "maps/settings.h"
 #include "game/level_zoom.h"
@@ -96,7 +97,8 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case ZoomInKey: changeZoom(app, map, 1); break;
             case ZoomOutKey: changeZoom(app, map, -1); break;
             case CopySolutionKey: copyBestSolution(); break;
-            case PasteSolutionKey:
+            case CopyLevelKey: copyLevelToClipboard(map); break;
+            case PasteKey:
                 // The replay covers the level from the next frame; keys after it wait for it.
                 if (startClipboardReplay()) return;
                 break;
@@ -106,9 +108,13 @@ void runPlayKeys(AppContext& app, GameMap& map) {
             case ReplaySpeed2Key:
             case ReplaySpeed4Key:
             case ReplayPauseKey:
-            case ReplayBackKey:
-            case ReplayForwardKey:
             case NoKeyAction:
+            case PageUpKey:
+            case PageDownKey:
+            case UpKey:
+            case DownKey:
+            case LeftKey:
+            case RightKey:
             case ConfirmKey:
             case MuteKey:
             case FullscreenKey:

@@ -191,11 +191,11 @@ void runReplay(AppContext& app, GameMap& map) {
             case ReplaySpeed2Key: r.speed = 2; break;
             case ReplaySpeed4Key: r.speed = 4; break;
             case ReplayPauseKey: r.paused = !r.paused; break;
-            case ReplayBackKey:
+            case LeftKey:
                 r.paused = true;
                 stepBack(map);
                 break;
-            case ReplayForwardKey:
+            case RightKey:
                 r.paused = true;
                 settle(map);
                 stepForward(map);

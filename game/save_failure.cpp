@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "game/campaign_saving.h"
+#include "game/collection_play.h"
 #include "ui/draw.h"
 
 namespace {
@@ -20,6 +21,7 @@ bool writeAgain(SaveRetry retry) {
         case SaveRetry::CampaignLeave: return map == nullptr || storeCampaignOnLeave(*map);
         case SaveRetry::CampaignWin: return map == nullptr || storeCampaignWin(*map);
         case SaveRetry::UserMapGame: return map == nullptr || storeUserMapGame(*map);
+        case SaveRetry::CollectionGame: return map == nullptr || storeCollectionGame(*map);
         case SaveRetry::Close: return storeGameOnClose();
     }
     return true;

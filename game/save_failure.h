@@ -14,6 +14,7 @@ enum class SaveRetry : int32_t {
     CampaignLeave,    // leaving a campaign level (the back button, the card's leave button)
     CampaignWin,      // the campaign saved at the next level the moment a level is won
     UserMapGame,      // the save prompt's "Zapisz" of a user-map game
+    CollectionGame,   // leaving a level of a collection
     Close,            // closing the window during a game
 };
 

@@ -101,6 +101,12 @@ void restorePreviousMaps() {
     mapLibrary.count = static_cast<int32_t>(mapLibrary.maps.size());
 }
 
+void useLevels(std::vector<GameMap> levels) {
+    retire(mapLibrary);
+    mapLibrary.maps = std::move(levels);
+    mapLibrary.count = static_cast<int32_t>(mapLibrary.maps.size());
+}
+
 GameMap* currentMap() {
     int32_t index = mapLibrary.currentIndex;
     if (index < 0 || index >= mapLibrary.count ||

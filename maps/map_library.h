@@ -44,6 +44,9 @@ void loadMapLibrary(const std::string& directory);
 // caller that found nothing it wanted among the maps read.
 void restorePreviousMaps();
 
+// Replaces the library's maps with given levels (a collection's, played in order).
+void useLevels(std::vector<GameMap> levels);
+
 // The library's current map, or nullptr when currentIndex names no entry.
 GameMap* currentMap();
 

@@ -88,6 +88,9 @@ DirectoryChoice chooseGameDirectories(const StartLocations& where) {
             }
             dirs.settingsFile = joinPath(joinPath(configBase, "varkel"), kSettingsFile);
             dirs.records = joinPath(dirs.playerFiles, kRecordsFile);
+            dirs.collections = joinPath(data, kCollectionsDir);
+            dirs.userCollections = joinPath(dirs.playerFiles, kUserCollectionsDir);
+            dirs.collectionSaves = joinPath(dirs.saves, kCollectionsDir);
             return choice;
         }
     }
@@ -146,6 +149,14 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool fileStamp(const std::string& path, int64_t& size, int64_t& time) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = static_cast<int64_t>(info.st_size);
+    time = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
@@ -198,6 +209,33 @@ std::string freeCopyPath(const std::string& levelPath) {
     for (int draw = 0; draw < kDraws; ++draw) {
         const std::string candidate = stem + "copy" + std::to_string(std::rand() % kCopyNumbers) + ".map";
         if (!fileExists(candidate)) return candidate;
+    }
+    return "";
+}
+
+std::string freeNamedPath(const std::string& directory, const std::string& title,
+                          const std::string& extension) {
+    constexpr size_t kMaxStemBytes = 100;
+    std::string stem;
+    for (const char c : title) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool unsafe = byte < 0x20 || byte == 0x7f || c == '/' || c == '\\' ||
+                            (stem.empty() && c == '.');
+        stem += unsafe ? '_' : c;
+    }
+    // Cut at a letter's start, so that a long title never leaves half a UTF-8 letter.
+    if (stem.size() > kMaxStemBytes) {
+        size_t cut = kMaxStemBytes;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    if (stem.empty()) stem = "_";
+    for (int number = 1; number <= 10000; ++number) {
+        const std::string name =
+            number == 1 ? stem + extension : stem + " " + std::to_string(number) + extension;
+        const std::string path = joinPath(directory, name);
+        if (!fileExists(path)) return path;
     }
     return "";
 }

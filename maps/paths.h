@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ inline const std::string kAssetsDir = "Assets";
 inline const std::string kDeletedUserMapsDir = "DeletedUserMaps";
 // The player's records of won levels (maps/records.h), a text file.
 inline const std::string kRecordsFile = "records.txt";
+inline const std::string kCollectionsDir = "Collections";          // shipped; also inside Saves
+inline const std::string kUserCollectionsDir = "UserCollections";
 // The file that shows a directory holds the game's data: every screen needs the font.
 inline const std::string kFontFile = "Calibri.ttf";
 // The player's settings (maps/settings.h).
@@ -33,6 +36,11 @@ struct GameDirectories {
     std::string saves = kSavesDir;
     std::string deletedUserMaps = kDeletedUserMapsDir;
     std::string records = kRecordsFile;
+    // Level collections: shipped with the data (read-only when installed), imported by the
+    // player, and the one stored game of each collection.
+    std::string collections = kCollectionsDir;
+    std::string userCollections = kUserCollectionsDir;
+    std::string collectionSaves = kSavesDir + "/" + kCollectionsDir;
     // Installed only: the shipped sample levels and template ("UserMaps" of the data).
     std::string shippedUserMaps;
     // Installed only: the directory holding the player's files.
@@ -86,6 +94,9 @@ std::vector<std::string> listDirectory(const std::string& directory);
 bool listedBefore(const std::string& a, const std::string& b);
 
 bool isRegularFile(const std::string& path);
+// The size in bytes and the time of the last change (nanoseconds) of a regular file, to tell
+// a changed file from the one read before. False when it is no regular file or cannot be seen.
+bool fileStamp(const std::string& path, int64_t& size, int64_t& time);
 bool fileExists(const std::string& path);
 // Removes a file; a missing file is no error.
 bool removeFile(const std::string& path);
@@ -105,6 +116,13 @@ std::string freeCopyPath(const std::string& levelPath);
 // Writes the whole content to a temporary file beside the target, flushes it to disk and
 // renames it over the target. On failure the old file is unchanged and false is returned.
 bool writeFileAtomically(const std::string& path, const std::string& content);
+
+// A path in `directory` for a new file named after `title`: the title's letters (bytes beyond
+// ASCII kept, '/', control characters and a leading '.' made '_', at most 100 bytes), then
+// `extension`; " 2", " 3", ... before the extension while the name is taken. Empty when no
+// free name turned up.
+std::string freeNamedPath(const std::string& directory, const std::string& title,
+                          const std::string& extension);
 
 // Reading a whole small text file. Only regular files are read (a directory or a pipe is
 // refused without blocking), and never more than maxBytes.

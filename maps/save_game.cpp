@@ -160,7 +160,8 @@ void SaveReader::finish(bool nameSeen) {
         fail(facingLine, "\"playerr\" is not a direction");
         save.facing = 0;
     }
-    if (save.name != kEditorSaveName && (save.level < 0 || save.level > kSaveScoreCount)) {
+    const bool anyLevel = save.name == kEditorSaveName || save.name.rfind(kCollectionSavePrefix, 0) == 0;
+    if (!anyLevel && (save.level < 0 || save.level > kSaveScoreCount)) {
         fail(levelLine, "\"level\" is outside 0 to 20");
         save.level = save.level < 0 ? 0 : kSaveScoreCount;
     }

@@ -22,6 +22,10 @@ struct SaveGame {
 };
 
 inline const std::string kEditorSaveName = "ZZ-EDITOR-";
+// The one stored game of a level collection is named with this prefix (it lies in the
+// collections' own folder of saves); its level is the level's place in the collection, which
+// may lie beyond the campaign's twenty.
+inline const std::string kCollectionSavePrefix = "collection-";
 
 // Writes "Saves/<name>.sav" (creating "Saves" when missing). Returns false, leaving any old
 // file unchanged, when the file cannot be written or the name is not a plain file name.

@@ -2,9 +2,9 @@
 # packing the install tree as a Debian package (cpack -G DEB).
 #
 # The tree: the game and the level tool in the binary directory; Assets (from the build
-# directory), the campaign and the sample user levels under <datadir>/varkel; the desktop
-# entry, icons, AppStream metadata, manual pages, licence and changelog where the desktop and
-# Debian look for them. The game finds <datadir>/varkel from its own directory (see main.cpp).
+# directory), the campaign, the sample user levels and the shipped level collections under
+# <datadir>/varkel; the desktop entry, icons, AppStream metadata, manual pages, licence and
+# changelog where the desktop and Debian look for them. The game finds <datadir>/varkel from its own directory (see main.cpp).
 
 set(VARKEL_APP_ID org.varkel.varkel)
 set(VARKEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkel)
@@ -47,6 +47,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/Maps/ DESTINATION ${VARKEL_DATA_DIR}/Maps
         FILES_MATCHING PATTERN "*.map")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/UserMaps/ DESTINATION ${VARKEL_DATA_DIR}/UserMaps
         FILES_MATCHING PATTERN "*.map")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Collections/ DESTINATION ${VARKEL_DATA_DIR}/Collections
+        FILES_MATCHING PATTERN "*.txt")
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VARKEL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

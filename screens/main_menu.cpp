@@ -1,5 +1,5 @@
-// The main menu: the logo and a column of four buttons (training, new game, continue, user
-// maps). The new-game button also prepares a fresh campaign and names its save.
+// The main menu: the logo and a column of five buttons (training, new game, continue, user
+// maps, collections). The new-game button also prepares a fresh campaign and names its save.
 #include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/screens.h"
@@ -45,4 +45,9 @@ void mainMenuScreenFrame(AppContext& app) {
     if (game.continueButton.updateAndDraw(app)) switchScene(Continue);
 
     if (game.usermapsButton.updateAndDraw(app)) switchScene(UserMaps);
+
+    if (game.collectionsButton.updateAndDraw(app)) {
+        game.collectionGridOpen = false;
+        switchScene(Collections);
+    }
 }

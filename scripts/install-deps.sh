@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-crosextra-carlito
   libgtest-dev clang-14 libclang-rt-14-dev
-  xvfb xdotool x11-utils libx11-dev libxtst-dev gdb
+  xvfb xdotool xclip x11-utils libx11-dev libxtst-dev gdb
   # The X server's own fonts: with them SDL's message box really shows under Xvfb, as on a
   # desktop, which the install test needs to see a box nobody answers not hold the game.
   xfonts-base

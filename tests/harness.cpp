@@ -37,6 +37,7 @@ std::string enterTempWorkDir(bool copyProjectLevels) {
     if (copyProjectLevels) {
         fs::copy(source / "Maps", dir / "Maps", fs::copy_options::recursive);
         fs::copy(source / "UserMaps", dir / "UserMaps", fs::copy_options::recursive);
+        fs::copy(source / "Collections", dir / "Collections", fs::copy_options::recursive);
     } else {
         fs::create_directory(dir / "Maps");
         fs::create_directory(dir / "UserMaps");

@@ -15,7 +15,7 @@ std::string sourceDir();
 
 // Creates a fresh temporary working directory and changes into it. It holds a link to the
 // project's Assets and empty "Maps", "UserMaps" and "Saves" directories; with
-// copyProjectLevels the project's Maps and UserMaps are copied in instead. Returns its path.
+// copyProjectLevels the project's Maps, UserMaps and Collections are copied in instead. Returns its path.
 std::string enterTempWorkDir(bool copyProjectLevels = false);
 
 // Starts the game headless exactly as the entry does (window, renderer, assets, layout) and

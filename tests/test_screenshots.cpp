@@ -114,6 +114,21 @@ TEST_F(Screenshot, MainMenuAndMenus) {
     shoot("user_maps_actions");
 }
 
+// The shipped collections, one imported with a skipped board, and the first page of a grid.
+TEST_F(Screenshot, CollectionsAndALevelGrid) {
+    harness::writeTextFile("UserCollections/moja.txt",
+                           "Collection: Moja kolekcja\nAuthor: Gracz\n\n#######\n#@ $~.#\n# =  $#\n"
+                           "#######\nTitle: Przez wodę\n");
+    click(game.collectionsButton);
+    harness::runFrames(2);
+    ASSERT_EQ(game.currentScene, Collections);
+    shoot("collections");
+    harness::pressKey(SDLK_RETURN);
+    harness::runFrames(2);
+    ASSERT_TRUE(game.collectionGridOpen);
+    shoot("collections_grid");
+}
+
 TEST_F(Screenshot, ContinueTableWithMedals) {
     const int totals[][4] = {{60, 55, 0, 0}, {60, 58, 52, 0}, {40, 0, 0, 0}, {60, 60, 57, 80}};
     for (int s = 0; s < 4; ++s) {

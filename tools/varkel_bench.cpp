@@ -19,6 +19,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "game/hint.h"
+#include "maps/collections.h"
 #include "game/rules.h"
 #include "game/search_worker.h"
 #include "maps/game_map.h"
@@ -528,6 +529,74 @@ Result userMapsBrowser(int frames) {
     return summarise("user_maps_three_30x20_previews", samples);
 }
 
+// --- Collections ----------------------------------------------------------------------------
+
+// A collection of `count` different levels of about 12 x 8 in the standard notation, each with
+// its title: room `i` has its box and goal at places that depend on i.
+std::string benchCollectionText(const std::string& name, int count) {
+    std::string text = "Collection: " + name + "\nAuthor: varkel-bench\n\n";
+    for (int i = 0; i < count; ++i) {
+        const int width = 8 + i % 7, height = 6 + (i / 7) % 5;
+        for (int y = 0; y < height; ++y) {
+            std::string row(static_cast<size_t>(width), ' ');
+            row.front() = row.back() = '#';
+            if (y == 0 || y == height - 1) row.assign(static_cast<size_t>(width), '#');
+            if (y == 1) row[1] = '@';
+            if (y == 2) row[static_cast<size_t>(2 + i % (width - 4))] = '$';
+            if (y == height - 2) row[static_cast<size_t>(width - 2 - (i / 3) % (width - 3))] = '.';
+            text += row + "\n";
+        }
+        text += "Title: Bench " + std::to_string(i + 1) + "\n\n";
+    }
+    return text;
+}
+
+constexpr int kBenchCollectionLevels = 1000;
+constexpr int kBenchImportLevels = 10000;
+
+Result collectionsList(int frames) {
+    writeFile(joinPath(kUserCollectionsDir, "bench-1000.txt"),
+              benchCollectionText("Bench 1000", kBenchCollectionLevels));
+    for (int i = 0; i < 6; ++i) {
+        writeFile(joinPath(kUserCollectionsDir, "bench-small-" + std::to_string(i) + ".txt"),
+                  benchCollectionText("Bench " + std::to_string(i), 20 + i));
+    }
+    game.collectionGridOpen = false;
+    switchScene(Collections);
+    const std::vector<double> samples = measure(kWarmUpFrames, frames, [](int) { return Input{}; });
+    if (game.currentScene != Collections) die("the collections screen was left");
+    return summarise("collections_list", samples);
+}
+
+// The grid of the 1,000-level collection at a page in its middle; the list scene read it.
+Result collectionsGrid(int frames) {
+    const int32_t index = findCollection(joinPath(gameDirectories.userCollections, "bench-1000.txt"));
+    if (index < 0) die("the 1000-level collection was not read");
+    collectionShelf.selected = index;
+    switchScene(Collections);
+    timedFrame(Input{});
+    game.collectionGridOpen = true;
+    game.collectionLevel = kBenchCollectionLevels / 2;
+    const std::vector<double> samples = measure(kWarmUpFrames, frames, [](int) { return Input{}; });
+    if (game.currentScene != Collections || !game.collectionGridOpen) die("the level grid was left");
+    return summarise("collections_grid_1000", samples);
+}
+
+// Importing a 10,000-level file as a player's drop does it: read, every level checked and
+// keyed, compared with the shelf, written. Wall-clock milliseconds of one import.
+double collectionImportMs() {
+    const std::string path = "bench-10000.txt";
+    writeFile(path, benchCollectionText("Bench 10000", kBenchImportLevels));
+    const double start = nowMs(CLOCK_MONOTONIC);
+    const CollectionImport result = importCollectionFile(path);
+    const double elapsed = nowMs(CLOCK_MONOTONIC) - start;
+    if (!result.written || result.levels != kBenchImportLevels) {
+        die("the 10000-level import did not come in whole: " + std::to_string(result.levels) + " levels, " +
+            result.problem);
+    }
+    return elapsed;
+}
+
 Result editorPainting(int frames) {
     // The first of the bench's 30 x 20 user maps; the browser scene has loaded "UserMaps".
     int32_t index = -1;
@@ -766,6 +835,9 @@ int main(int argc, char** argv) {
     scenes.push_back(editorPainting(options.frames));
     scenes.push_back(idleScreen("training", Training, options.frames));
     scenes.push_back(largestLevelPushing(options.frames));
+    scenes.push_back(collectionsList(options.frames));
+    scenes.push_back(collectionsGrid(options.frames));
+    const double importMs = collectionImportMs();
     const RecordsTimes records = recordsStoreTimesApart();
 
     // The level frames as the game plays them: a frame that changes nothing is skipped, and
@@ -787,6 +859,7 @@ int main(int argc, char** argv) {
     }
     std::printf("records levels %d load_ms %.1f win_write_ms %.1f\n", records.levels, records.loadMs,
                 records.winMs);
+    std::printf("collection_import_10000_levels_ms %.1f\n", importMs);
     std::printf("startup_ms %.1f\n", startupMs);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -7,6 +7,8 @@
 //   varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB] [--reference]
 //                     [--index N] FILE
 //   varkel-maps import [--level L] FILE OUTDIR
+//   varkel-maps import --collection FILE...
+//   varkel-maps collections
 //   varkel-maps rate [--max-states N] [--max-seconds S] FILE...
 //   varkel-maps generate [options] OUTDIR   (options in the README)
 //   varkel-maps records
@@ -17,6 +19,7 @@
 // store, found where the game finds it.
 #include "game/rules.h"
 #include "maps/classic_levels.h"
+#include "maps/collections.h"
 #include "maps/game_map.h"
 #include "maps/map_file.h"
 #include "maps/map_library.h"
@@ -28,6 +31,7 @@
 #include "varkel_maps/rating.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -35,6 +39,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +67,8 @@ int usage() {
                  "       varkel-maps solve [--max-seconds S] [--processor-time] [--max-memory MIB]\n"
                  "                         [--reference] [--index N] FILE\n"
                  "       varkel-maps import [--level L] FILE OUTDIR\n"
+                 "       varkel-maps import --collection FILE...\n"
+                 "       varkel-maps collections\n"
                  "       varkel-maps rate [--max-states N] [--max-seconds S] FILE...\n"
                  "       varkel-maps generate [--seed N] [--size WxH] [--boxes N] [--spare N]\n"
                  "           [--water N] [--tier N] [--tries N] [--search-states N]\n"
@@ -508,7 +515,69 @@ int generateCommand(const std::vector<std::string>& args) {
 
 // --- importing the classic text notation ---
 
+// The game's directories as the game picks them: installed when the install layout's data lies
+// beside this program, else portable, relative to the working directory.
+void chooseDirectoriesLikeTheGame() {
+    namespace fs = std::filesystem;
+    StartLocations where;
+    std::error_code error;
+    where.executableDir = fs::read_symlink("/proc/self/exe", error).parent_path().string();
+    where.workingDir = fs::current_path(error).string();
+    where.installedDataFromExecutable = VARKEL_DATA_FROM_EXECUTABLE;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) where.xdgDataHome = xdg;
+    if (const char* home = std::getenv("HOME"); home != nullptr) where.home = home;
+    const DirectoryChoice choice = chooseGameDirectories(where);
+    // Portable: the working directory's folders, wherever the data was found.
+    gameDirectories = choice.directories.installed ? choice.directories : GameDirectories{};
+}
+
+// import --collection: each file into the player's collections, as the game imports a file
+// dropped on its window.
+int importCollectionsCommand(const std::vector<std::string>& files) {
+    if (files.empty()) return usage();
+    chooseDirectoriesLikeTheGame();
+    int status = kExitOk;
+    for (const std::string& file : files) {
+        const CollectionImport result = importCollectionFile(file);
+        const std::string source = printableText(file);
+        if (!result.problem.empty()) {
+            std::fprintf(stderr, "%s: error: %s\n", source.c_str(), result.problem.c_str());
+            status = kExitFailed;
+            continue;
+        }
+        if (result.skippedCount > 0) {
+            const CollectionSkip& skip = result.firstSkip;
+            const std::string title = skip.title.empty() ? "" : " \"" + printableText(skip.title) + "\"";
+            std::fprintf(stderr, "%s: skipped %d boards, the first: level %d%s: %s\n", source.c_str(),
+                         result.skippedCount, skip.number, title.c_str(), classicProblemReport(skip.problem));
+        }
+        if (result.duplicate) {
+            std::printf("%s: already there as %s: nothing added\n", source.c_str(),
+                        printableText(result.path).c_str());
+        } else {
+            std::printf("%s: %s: %d levels\n", source.c_str(), printableText(result.path).c_str(), result.levels);
+        }
+    }
+    return status;
+}
+
+// collections: one line per collection in the screen's order: file name, name, levels, solved.
+int collectionsCommand(const std::vector<std::string>& args) {
+    if (!args.empty()) return usage();
+    chooseDirectoriesLikeTheGame();
+    refreshCollectionShelf();
+    for (const Collection& collection : collectionShelf.entries) {
+        std::printf("%s\t%s\t%zu\t%d\n", printableText(collection.fileName).c_str(),
+                    printableText(collection.name).c_str(), collection.levels.size(),
+                    collectionSolvedCount(collection));
+    }
+    return kExitOk;
+}
+
 int importCommand(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "--collection") {
+        return importCollectionsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     int32_t level = 1;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -672,5 +741,6 @@ int main(int argc, char** argv) {
     if (command == "rate") return rateCommand(args);
     if (command == "generate") return generateCommand(args);
     if (command == "records") return recordsCommand(args);
+    if (command == "collections") return collectionsCommand(args);
     return usage();
 }

@@ -64,6 +64,7 @@ $1 == "records" {
     seenRecords = 1
     next
 }
+$1 == "collection_import_10000_levels_ms" { seenImport = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed collection_import_10000_levels_ms"); next }
 $1 == "startup_ms" { seenStartup = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed startup_ms"); next }
 $1 == "peak_rss_mb" {
     seenRss = 1
@@ -74,7 +75,8 @@ $1 == "peak_rss_mb" {
 { bad("unexpected line") }
 END {
     if (NR < 2) { print "FAIL: no output"; exit 1 }
-    if (scenes != 9) { print "FAIL: " scenes " scenes, expected 9"; failed = 1 }
+    if (scenes != 11) { print "FAIL: " scenes " scenes, expected 11"; failed = 1 }
+    if (!seenImport) { print "FAIL: collection_import_10000_levels_ms missing"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
     if (!seenRecords) { print "FAIL: the records line is missing"; failed = 1 }
@@ -92,12 +94,13 @@ $1 == "scene" {
 $1 == "startup_ms" && $2 > 250 { print "note: target missed: start-up took " $2 " ms (target 250)" }
 $1 == "records" && $5 >= 50 { print "note: target missed: a store of " $3 " levels loads in " $5 " ms (target under 50)" }
 $1 == "records" && $7 >= 50 { print "note: target missed: a win writes the store in " $7 " ms (target under 50)" }
+$1 == "collection_import_10000_levels_ms" && $2 > 1000 { print "note: target missed: importing 10000 levels took " $2 " ms (target under 1000)" }
 ' "$work/out"
 
 # Every screen the benchmark promises is there.
 for scene in main_menu game_largest_level_ game_won_overlay game_hint_search_wall_clock \
              continue_12_saves user_maps_three_30x20_previews editor_30x20_painting training \
-             game_largest_accepted_1000x1000_; do
+             game_largest_accepted_1000x1000_ collections_list collections_grid_1000; do
     grep -q "^scene $scene" "$work/out" || fail "no scene $scene"
 done
 echo "ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level tool on small fixtures: rule cases through `play`, `check` verdicts, the solver's
 # exit codes and water handling, `rate` figures and verdicts, `generate` reproducibility and
-# thresholds, and `import` of the classic notation.
+# thresholds, `import` of the classic notation, and `import --collection` and `collections`.
 # Called with the build directory and the source directory.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -396,6 +396,31 @@ result: playing
 player: 3 500 facing 1
 moves: 2
 on-targets: 1/124751" ]] || fail "play on the largest level: $huge"
+
+# --- collections ---
+# Portable: the game's folders relative to the working directory, as the game picks them.
+mkdir -p coll && cd coll || exit 1
+mkdir -p Collections
+printf 'Collection: W grze\n\n#####\n#@$.#\n#####\n' > Collections/shipped.txt
+printf 'Title: Zbiór\nAuthor: Ktoś\n\n5#|#@$.#|5#\nTitle: Jeden\n\n#####\n#   #\n#####\nTitle: Pusty\n\n######\n#@ $.#\n######\n' > mine.sok
+out=$("$tool" import --collection mine.sok 2> import.err); status=$?
+[[ $status -eq 0 ]] || fail "import --collection exits 0 (exit $status): $(cat import.err)"
+[[ $out == "mine.sok: UserCollections/Zbiór.txt: 2 levels" ]] || fail "import --collection says: $out"
+grep -q '^mine.sok: skipped 1 boards, the first: level 2 "Pusty": no player$' import.err ||
+  fail "the skipped board is named: $(cat import.err)"
+cmp -s mine.sok "UserCollections/Zbiór.txt" || fail "the collection is kept as read"
+out=$("$tool" import --collection mine.sok); status=$?
+[[ $status -eq 0 && $out == "mine.sok: already there as UserCollections/Zbiór.txt: nothing added" ]] ||
+  fail "the same content again adds nothing (exit $status): $out"
+[[ $(ls UserCollections | wc -l) -eq 1 ]] || fail "one collection file: $(ls UserCollections)"
+printf 'nothing here\n' > empty.txt
+status=0; "$tool" import --collection empty.txt > /dev/null 2> import.err || status=$?
+[[ $status -eq 1 ]] || fail "a file without levels exits 1 (exit $status)"
+grep -q 'Nie znaleziono poziomów w pliku.' import.err || fail "no levels: $(cat import.err)"
+expected=$(printf 'shipped.txt\tW grze\t1\t0\nZbiór.txt\tZbiór\t2\t0')
+out=$("$tool" collections)
+[[ $out == "$expected" ]] || fail "collections lists: $out"
+cd .. || exit 1
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures failures"

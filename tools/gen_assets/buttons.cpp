@@ -195,5 +195,15 @@ Image menuMarkUserMaps() {
     return a;
 }
 
+// Three crates stacked: a set of levels.
+Image menuMarkCollections() {
+    using namespace pal;
+    Image a(12, 12);
+    drawCrate(a, 0, 6, 6, Ramp{K3, K2, K1}, Ramp{K2, K1, K0}, K0, K2);
+    drawCrate(a, 6, 6, 6, Ramp{K3, K2, K1}, Ramp{K2, K1, K0}, K0, K2);
+    drawCrate(a, 3, 0, 6, Ramp{K3, K2, K1}, Ramp{K2, K1, K0}, K0, K2);
+    return a;
+}
+
 
 }  // namespace pixel_art

@@ -105,10 +105,11 @@ std::vector<Output> allOutputs() {
         const char* label;
         Image (*mark)();
     };
-    const MenuButton menu[4] = {{"trainingButton", "Trening", menuMarkTraining},
+    const MenuButton menu[5] = {{"trainingButton", "Trening", menuMarkTraining},
                                 {"newgameButton", "Nowa gra", menuMarkNewGame},
                                 {"continueButton", "Kontynuuj", menuMarkContinue},
-                                {"usermapsButton", "Moje mapy", menuMarkUserMaps}};
+                                {"usermapsButton", "Moje mapy", menuMarkUserMaps},
+                                {"collectionsButton", "Kolekcje", menuMarkCollections}};
     for (const MenuButton& m : menu) {
         const std::string label = m.label;
         const auto mark = m.mark;
@@ -162,6 +163,14 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "trainingPause.png", [] { return overlayCard(freeCard("Trening", "Pauza", G3, "Nowa mapa", true)); });
     addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
     addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
+    // A collection's cards name the level's number where the others name the difficulty.
+    const auto collectionCard = [](const std::string& title, Colour colour, bool pause) {
+        CardSpec c = freeCard("Kolekcja", title, colour, "Dalej", pause);
+        c.rows[0].second = "Poziom:";
+        return overlayCard(c);
+    };
+    addPicture(list, imgs + "collectionFinished.png", [collectionCard] { return collectionCard("Poziom ukończony!", Gold, false); });
+    addPicture(list, imgs + "collectionPause.png", [collectionCard] { return collectionCard("Pauza", G3, true); });
     addPicture(list, imgs + "customExitSave.png", [] {
         return overlayCard(exitCard("Moja mapa", "Zapisać grę przed wyjściem?", {{0, "Zapisz"}, {2, "Nie zapisuj"}}));
     });

@@ -65,6 +65,7 @@ Image menuMarkTraining();
 Image menuMarkNewGame();
 Image menuMarkContinue();
 Image menuMarkUserMaps();
+Image menuMarkCollections();
 
 // ---- icons.cpp: icons and the game's own icon
 Image backIcon();
