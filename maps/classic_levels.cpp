@@ -319,7 +319,8 @@ ClassicProblem classicLevelProblem(const ClassicLevel& level, GameMap& map) {
     if (map.targetX.empty()) return ClassicProblem::NoGoal;
     if (map.targetX.size() > map.boxStartX.size()) return ClassicProblem::MoreGoalsThanBoxes;
     // Floor the player cannot reach (boxes do not stop the walk) lies outside the walls; the
-    // walk must not get past the board's edge or the end of a shorter row.
+    // walk must not get past the board's edge or the end of a shorter row. Boxes and goals
+    // out of reach stay: they belong to the level as written (it may be unsolvable).
     std::vector<std::vector<uint8_t>> inside(height, std::vector<uint8_t>(width, 0));
     std::vector<std::pair<int32_t, int32_t>> stack = {{map.startX, map.startY}};
     inside[map.startY][map.startX] = 1;
@@ -338,22 +339,9 @@ ClassicProblem classicLevelProblem(const ClassicLevel& level, GameMap& map) {
     }
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < map.width; ++x) {
-            if (!inside[y][x] && map.rows[y][x] != '#') map.rows[y][x] = '.';
+            if (!inside[y][x] && map.rows[y][x] == ' ') map.rows[y][x] = '.';
         }
     }
-    // Boxes and goals outside the walls went with the floor there.
-    for (size_t i = map.boxStartX.size(); i-- > 0;) {
-        if (inside[map.boxStartY[i]][map.boxStartX[i]]) continue;
-        map.boxStartX.erase(map.boxStartX.begin() + static_cast<std::ptrdiff_t>(i));
-        map.boxStartY.erase(map.boxStartY.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    for (size_t i = map.targetX.size(); i-- > 0;) {
-        if (inside[map.targetY[i]][map.targetX[i]]) continue;
-        map.targetX.erase(map.targetX.begin() + static_cast<std::ptrdiff_t>(i));
-        map.targetY.erase(map.targetY.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    if (map.targetX.empty()) return ClassicProblem::NoGoal;
-    if (map.targetX.size() > map.boxStartX.size()) return ClassicProblem::MoreGoalsThanBoxes;
     map.boxCount = static_cast<int32_t>(map.boxStartX.size());
     map.targetCount = static_cast<int32_t>(map.targetX.size());
     map.difficultyLevel = 1;

@@ -84,6 +84,10 @@ Collection readCollectionText(const std::string& text, const std::string& fallba
         }
         collection.keys.push_back(levelKey(map));
         collection.numbers.push_back(level.number);
+        // A collection holds thousands of levels: the per-square index of where the boxes
+        // stand is made again when a level is entered (resetToStart), not kept for each.
+        std::vector<int32_t>().swap(map.firstBoxOnSquare);
+        std::vector<int32_t>().swap(map.targetsOnSquare);
         collection.levels.push_back(std::move(map));
     }
     if (collection.levels.empty()) collection.problem = looksBinary(text) ? kNotText : kNoLevels;
@@ -155,7 +159,7 @@ CollectionImport importCollectionText(const std::string& text, const std::string
         result.problem = kNotText;
         return result;
     }
-    const Collection read = readCollectionText(text, fallbackName);
+    Collection read = readCollectionText(text, fallbackName);
     result.name = read.name;
     result.levels = static_cast<int>(read.levels.size());
     result.skippedCount = read.skippedCount;
@@ -181,6 +185,12 @@ CollectionImport importCollectionText(const std::string& text, const std::string
     }
     result.written = true;
     result.path = path;
+    // The new file is on the shelf as read here, so the refresh does not read it again.
+    Collection added = std::move(read);
+    added.path = path;
+    added.fileName = lastPathComponent(path);
+    added.shipped = false;
+    if (fileStamp(path, added.fileSize, added.fileTime)) collectionShelf.entries.push_back(std::move(added));
     refreshCollectionShelf();
     const int32_t index = findCollection(path);
     if (index >= 0) collectionShelf.selected = index;

@@ -89,8 +89,8 @@ struct SkipCase {
 const SkipCase kSkipCases[] = {
     {"a playable level", "#####\n#@$.#\n#####\n", ClassicProblem::None},
     {"spare boxes", "######\n#@$$.#\n######\n", ClassicProblem::None},
-    {"boxes and goals outside the walls do not count",
-     "  #####\n$.#@$.#\n  #####\n", ClassicProblem::None},
+    {"a goal out of reach still counts",
+     "  #####\n .#@$.#\n  #####\n", ClassicProblem::MoreGoalsThanBoxes},
     {"no player", "#####\n# $.#\n#####\n", ClassicProblem::NoPlayer},
     {"two players", "######\n#@$.@#\n######\n", ClassicProblem::ManyPlayers},
     {"no goal", "#####\n#@$ #\n#####\n", ClassicProblem::NoGoal},

@@ -57,12 +57,23 @@ protected:
         harness::pressKey(key, mod);
         harness::runFrames(1);
     }
-    // One step to the right, then frames for the box to come to rest and the card to open.
-    void pushAndWin() {
+    // One step to the right and the frames for it to end.
+    void stepRight() {
         harness::holdKey(SDL_SCANCODE_RIGHT);
         harness::runFrames(2);
         harness::releaseAllKeys();
-        harness::runFrames(80);
+        harness::runFrames(40);
+    }
+    // The step that pushes the box home, then frames for the card to open.
+    void pushAndWin() {
+        stepRight();
+        harness::runFrames(40);
+    }
+    // Starts a level of the shelf's collection `index` and takes a step to the right.
+    void playAndStep(int32_t index, int32_t level) {
+        playCollectionLevel(index, level, false);
+        harness::runFrames(2);
+        stepRight();
     }
     const Collection& shown() { return collectionShelf.entries.at(static_cast<size_t>(collectionShelf.selected)); }
 };
@@ -169,12 +180,7 @@ TEST_F(CollectionScreen, EachCollectionKeepsItsOwnStoredGame) {
     harness::writeTextFile("UserCollections/a.txt", collectionText("B", 3, 30));
     enterScreen();
     ASSERT_EQ(collectionShelf.entries.size(), 2u);
-    playCollectionLevel(0, 22, false);
-    harness::runFrames(2);
-    harness::holdKey(SDL_SCANCODE_RIGHT);
-    harness::runFrames(2);
-    harness::releaseAllKeys();
-    harness::runFrames(40);
+    playAndStep(0, 22);
     ASSERT_EQ(game.activeMap->playerX, 2);
     ASSERT_FALSE(game.activeMap->finished);
     harness::clickAt(game.cornerButton.x, game.cornerButton.y);
@@ -266,12 +272,7 @@ TEST_F(CollectionScreen, CtrlCCopiesTheLevelAtItsStart) {
     harness::writeTextFile("Collections/c.txt", collectionText("C", 2) +
                                                     "#######\n#@ $~.#\n# =  $#\n#######\nTitle: Woda\n");
     enterScreen();
-    playCollectionLevel(0, 2, false);
-    harness::runFrames(2);
-    harness::holdKey(SDL_SCANCODE_RIGHT);
-    harness::runFrames(2);
-    harness::releaseAllKeys();
-    harness::runFrames(40);
+    playAndStep(0, 2);
     ASSERT_EQ(game.activeMap->playerX, 2);
     press(SDLK_c, KMOD_CTRL);
     char* copied = SDL_GetClipboardText();

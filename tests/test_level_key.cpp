@@ -95,13 +95,13 @@ TEST(LevelKeyTest, OneSquareChangedGivesAnotherKey) {
 
 TEST(LevelKeyTest, BoxesOnTargetsAndBrokenRecordsAreKeyed) {
     // Boxes and the player standing on targets (the classic notation allows both).
-    std::istringstream classic("#####\n#+*$#\n#  .#\n#####\n");
+    std::istringstream classic("#####\n#+*$#\n# $.#\n#####\n");
     const std::vector<ClassicLevel> levels = readClassicLevels(classic);
     ASSERT_EQ(levels.size(), 1u);
     GameMap map;
     std::string why;
     ASSERT_TRUE(classicLevelMap(levels[0], map, why)) << why;
-    EXPECT_EQ(normalisedBoard(map), "3 2 0\n+*$\n  .\n");
+    EXPECT_EQ(normalisedBoard(map), "3 2 0\n+*$\n $.\n");
 
     // A record whose start is on a wall, off the map, or that has no rows at all still gets a
     // key from its letters, the same each time.

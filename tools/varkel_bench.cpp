@@ -555,6 +555,7 @@ constexpr int kBenchCollectionLevels = 1000;
 constexpr int kBenchImportLevels = 10000;
 
 Result collectionsList(int frames) {
+    if (!ensureDirectory(kUserCollectionsDir)) die("cannot make " + kUserCollectionsDir);
     writeFile(joinPath(kUserCollectionsDir, "bench-1000.txt"),
               benchCollectionText("Bench 1000", kBenchCollectionLevels));
     for (int i = 0; i < 6; ++i) {
