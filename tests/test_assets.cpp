@@ -76,9 +76,9 @@ std::vector<std::string> allPictures() {
         "scoretable/medal1.png", "scoretable/medal2.png", "scoretable/medal3.png",
         "editorOverlay.png", "tileOverlay.png", "playerTextures/1.png", "playerTextures/2.png",
         "playerTextures/3.png", "hintOverlay.png", "checkOverlay.png", "hintBox.png",
-        "hintStand.png", "hintArrow.png"};
+        "hintStand.png", "hintArrow.png", "collectionFinished.png", "collectionPause.png"};
     for (const char* stem : {"trainingButton", "newgameButton", "continueButton", "usermapsButton",
-                             "uiButton32", "prevMapButton", "nextMapButton", "uiButtonFinished"})
+                             "collectionsButton", "uiButton32", "prevMapButton", "nextMapButton", "uiButtonFinished"})
         for (const char* look : kLooks) files.push_back(std::string(stem) + look + ".png");
     for (const char* stem : {"mapbg", "scoretable/floppy"})
         for (int look = 0; look < 3; ++look) files.push_back(std::string(stem) + kLooks[look] + ".png");
@@ -204,7 +204,7 @@ TEST(Assets, FramesAreSeeThroughAndTheirLooksDiffer) {
             for (size_t b = a + 1; b < seen.size(); ++b) EXPECT_NE(seen[a], seen[b]) << f.stem << " looks " << a << " and " << b;
     }
     for (const char* stem : {"trainingButton", "newgameButton", "continueButton", "usermapsButton",
-                             "prevMapButton", "nextMapButton", "scoretable/floppy"}) {
+                             "collectionsButton", "prevMapButton", "nextMapButton", "scoretable/floppy"}) {
         const int looks = std::string(stem) == "scoretable/floppy" ? 3 : 4;
         std::vector<std::vector<uint32_t>> seen;
         for (int look = 0; look < looks; ++look) seen.push_back(load(std::string(stem) + kLooks[look] + ".png").px);

@@ -58,7 +58,8 @@ TEST_F(Menus, MainMenuButtonsSwitchScreens) {
     };
     const Case cases[] = {{&game.trainingButton, Training},
                           {&game.continueButton, Continue},
-                          {&game.usermapsButton, UserMaps}};
+                          {&game.usermapsButton, UserMaps},
+                          {&game.collectionsButton, Collections}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         enter(MainMenu);
@@ -66,6 +67,11 @@ TEST_F(Menus, MainMenuButtonsSwitchScreens) {
         click(*c.button);
         EXPECT_EQ(game.currentScene, c.scene);
     }
+    // "Kolekcje" is the fifth of the column, under "Moje mapy", at the start size.
+    EXPECT_EQ(game.collectionsButton.x, 640);
+    EXPECT_EQ(game.collectionsButton.y, 624);
+    EXPECT_EQ(game.collectionsButton.x, game.usermapsButton.x);
+    EXPECT_EQ(game.collectionsButton.y - game.usermapsButton.y, 48);
 }
 
 TEST_F(Menus, NewGameStartsTheCampaignUnderAFreeSaveName) {
