@@ -37,6 +37,9 @@ enum SceneId : int32_t {
 // Training games use the trained difficulty level 1..3 as their mode.
 enum GameMode : int32_t { Campaign = -1, CollectionGame = 98, UserMap = 99 };
 
+// A replay asked for before its level is entered: none, the best by moves, the best by pushes.
+enum class ReplayOnEntry : int32_t { None, ByMoves, ByPushes };
+
 // A player figure: one texture cut into 32 by 32 cells.
 struct SpriteSheet {
     SDL_Texture* texture = nullptr;
@@ -72,6 +75,8 @@ struct GameState {
     int32_t collectionLevel = 0;          // the grid's selection; the level played
     std::string playedCollection;
     bool collectionResumePending = false; // the next entry resumes the collection's stored game
+    // The grid asked to watch the level's best solution: replayed as soon as the level is entered.
+    ReplayOnEntry replayOnEntry = ReplayOnEntry::None;
     int32_t userMapsLastPage = 0;
     int32_t slotCentreX = 0;
     GameMap* activeMap = nullptr;

@@ -1,6 +1,7 @@
 // Playing a collection's levels, its stored game, and levels coming in and going out.
 #include "game/collection_play.h"
 
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
@@ -84,10 +85,11 @@ void playCollectionLevel(int32_t index, int32_t level, bool resume) {
     game.playedCollection = collection.path;
     game.collectionLevel = level;
     game.collectionResumePending = resume;
+    game.replayOnEntry = ReplayOnEntry::None;
     game.gameMode = CollectionGame;
     game.activeSaveIndex = -1;
     game.fromEditor = false;
-    game.currentScene = Game;
+    switchScene(Game);
 }
 
 std::string importMessage(const CollectionImport& result) {
@@ -127,7 +129,7 @@ void importDroppedFiles(const AppContext& app, bool showScreen) {
     showScreenMessage(importMessage(last));
     if (showScreen) {
         game.collectionGridOpen = false;
-        game.currentScene = Collections;
+        switchScene(Collections);
     }
 }
 

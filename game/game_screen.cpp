@@ -324,6 +324,11 @@ void takeStep(GameMap& map, const uint8_t* keys) {
 void runGameScreen(AppContext& app) {
     // A frame that is not the first yet has no level (the entry was skipped) enters now.
     if ((game.framesInScene == 0 || game.activeMap == nullptr) && !enterLevel()) return;
+    if (game.replayOnEntry != ReplayOnEntry::None) {
+        const bool byPushes = game.replayOnEntry == ReplayOnEntry::ByPushes;
+        game.replayOnEntry = ReplayOnEntry::None;
+        startRecordReplay(byPushes);
+    }
     GameMap& map = *game.activeMap;
     const uint8_t* keys = keyboardState();
 

@@ -1,14 +1,18 @@
 // The collections screen: the list of collections (shipped first, then imported) with their
-// authors, sizes and progress, and the level grid of the chosen one, fifteen previews a page.
-// Enter or a click opens the selected collection, and on the grid plays the selected level;
+// authors, sizes and progress, and the level grid of the chosen one, fifteen previews a page,
+// a solved level marked with its least moves and pushes. Enter or a click opens the selected
+// collection, and on the grid plays the selected level; P and Shift+P replay a solved level's
+// best solution by moves or by pushes;
 // Esc and the corner button go back. Ctrl+V imports the clipboard's text as a collection.
 // Previews are drawn once into textures and kept while they are shown.
+#include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
 #include "game/collection_play.h"
 #include "maps/collections.h"
 #include "maps/map_library.h"
+#include "maps/records.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
 #include "ui/plural.h"
@@ -171,6 +175,14 @@ int32_t pressedBox(const AppContext& app, int32_t count, BoxOf boxOf) {
     return -1;
 }
 
+// A solved level's best results: the least moves and the least pushes it was won with.
+std::string bestResultText(const std::string& key) {
+    const int32_t moves = bestMovesOf(recordsStore, key), pushes = bestPushesOf(recordsStore, key);
+    if (moves < 0 || pushes < 0) return "rozwiązany";
+    return std::to_string(moves) + " " + pluralForm(moves, "ruch", "ruchy", "ruchów") + " · " +
+           std::to_string(pushes) + " " + pluralForm(pushes, "pchnięcie", "pchnięcia", "pchnięć");
+}
+
 void drawPageLabel(const AppContext& app, int32_t page, int32_t pages) {
     const std::string label = "strona " + std::to_string(page + 1) + "/" + std::to_string(std::max(1, pages));
     drawPlainText(app, game.fontLarge, label, kWhite, app.width / 2, app.height - 48, 1);
@@ -278,16 +290,31 @@ void runGrid(AppContext& app, const Collection& collection) {
         if (collectionLevelSolved(collection, level)) {
             drawOutline(app.renderer, kSolvedColour, box, 3);
             drawFill(app.renderer, kSolvedColour, SDL_BLENDMODE_NONE, {box.x + box.w - 22, box.y + box.h - 22, 12, 12});
+            drawPlainText(app, game.fontSmall, bestResultText(collection.keys[static_cast<size_t>(level)]),
+                          kSolvedColour, box.x + 8, box.y + 4, 0);
         }
         if (level == stored) drawPlainText(app, game.fontSmall, "zapis", kGrey, box.x + box.w - 56, box.y + 4, 0);
         if (level == selected) drawOutline(app.renderer, {255, 220, 80, 255}, box, 4);
     }
     drawPageLabel(app, page, (count + kGridPage - 1) / kGridPage);
+    drawPlainText(app, game.fontSmall,
+                  "Enter: graj; P: obejrzyj rozwiązanie z najmniejszą liczbą ruchów, Shift+P: pchnięć",
+                  kGrey, cx, app.height - 84, 1);
 
     if (clicked >= 0) selected = first + clicked;
     if (clicked >= 0 || wasPressed(app, ConfirmKey)) {
         playCollectionLevel(collectionShelf.selected, selected, selected == stored);
+        return;
     }
+    const bool byMoves = wasPressed(app, ReplayMovesKey), byPushes = wasPressed(app, ReplayPushesKey);
+    if (!byMoves && !byPushes) return;
+    if (!collectionLevelSolved(collection, selected)) {
+        showScreenMessage("Ten poziom nie jest jeszcze rozwiązany.");
+        return;
+    }
+    // The level is entered afresh (never its stored game) and its best solution replayed.
+    playCollectionLevel(collectionShelf.selected, selected, false);
+    game.replayOnEntry = byPushes ? ReplayOnEntry::ByPushes : ReplayOnEntry::ByMoves;
 }
 
 }  // namespace
@@ -324,7 +351,7 @@ void collectionsScreenFrame(AppContext& app) {
         if (gridShown) {
             game.collectionGridOpen = false;
         } else {
-            game.currentScene = MainMenu;
+            switchScene(MainMenu);
         }
     }
     if (game.currentScene != Collections) forgetPreviews();

@@ -1,13 +1,15 @@
 // Level collections in the game: the collections screen and its level grid with paging, a
 // collection's level played and won with "Dalej" to the next one, the stored game of each
-// collection, import by paste and by a dropped file, Ctrl+C and the files that cannot be
-// collections.
+// collection, import by paste and by a dropped file, Ctrl+C, the files that cannot be
+// collections, and a solved level's best shown on the grid and replayed from it.
 #include "app/game_state.h"
 #include "game/collection_play.h"
 #include "maps/collections.h"
 #include "maps/level_key.h"
 #include "maps/map_library.h"
 #include "maps/paths.h"
+#include "maps/records.h"
+#include "game/replay.h"
 #include "maps/save_list.h"
 #include "tests/harness.h"
 
@@ -330,3 +332,74 @@ TEST_F(CollectionScreen, FilesThatAreNoCollectionsSayWhyAndTouchNothing) {
 }
 
 }  // namespace
+
+// Counts the pixels of one colour in a box of the window.
+int pixelsOf(SDL_Color colour, const SDL_Rect& box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const SDL_Color seen = harness::pixelAt(x, y);
+            count += seen.r == colour.r && seen.g == colour.g && seen.b == colour.b;
+        }
+    }
+    return count;
+}
+
+TEST_F(CollectionScreen, SolvedLevelsShowTheirBestAndReplayItFromTheGrid) {
+    harness::writeTextFile("Collections/c.txt", collectionText("Trzy", 3));
+    enterScreen();
+    playAndStep(0, 0);
+    harness::runFrames(40);
+    ASSERT_TRUE(game.activeMap->finished);
+    const std::string key = levelKey(collectionShelf.entries.at(0).levels.at(0));
+    ASSERT_TRUE(isSolved(recordsStore, key));
+    EXPECT_EQ(bestMovesOf(recordsStore, key), 1);
+    EXPECT_EQ(bestPushesOf(recordsStore, key), 1);
+
+    // Back to the grid: the won level carries its least moves and pushes in the solved colour
+    // at its top left; the next, unsolved level carries nothing there.
+    harness::clickAt(game.finishedButtons[1].x, game.finishedButtons[1].y);
+    harness::runFrames(3);
+    ASSERT_EQ(game.currentScene, Collections);
+    ASSERT_TRUE(game.collectionGridOpen);
+    harness::saveScreenshot("collections_grid_solved.png");
+    const SDL_Color solved = {80, 200, 110, 255};
+    const int left = 640 - 5 * 232 / 2;
+    EXPECT_GT(pixelsOf(solved, {left + 8, 112 + 4, 60, 20}), 10) << "the best of the solved level";
+    EXPECT_EQ(pixelsOf(solved, {left + 232 + 8, 112 + 4, 60, 20}), 0) << "nothing on an unsolved level";
+
+    // P on an unsolved level says so and stays on the grid.
+    game.collectionLevel = 1;
+    press(SDLK_p);
+    harness::runFrames(2);
+    EXPECT_EQ(game.currentScene, Collections);
+
+    // P on the solved one enters it afresh and replays its best solution; the replay's end
+    // leaves the level at its start, its record untouched.
+    game.collectionLevel = 0;
+    press(SDLK_p);
+    harness::runFrames(2);
+    ASSERT_EQ(game.currentScene, Game);
+    EXPECT_EQ(mapLibrary.currentIndex, 0);
+    ASSERT_TRUE(game.replay.active);
+    EXPECT_EQ(game.replay.steps, "R");
+    for (int i = 0; i < 200 && replayPlayed() < 1; ++i) harness::runFrames(1);
+    EXPECT_EQ(replayPlayed(), 1u);
+    press(SDLK_ESCAPE);
+    harness::runFrames(2);
+    EXPECT_FALSE(game.replay.active);
+    EXPECT_FALSE(game.activeMap->finished);
+    EXPECT_EQ(findRecord(recordsStore, key)->wins, 1);
+
+    // Shift+P replays the best by pushes the same way.
+    press(SDLK_ESCAPE);
+    harness::runFrames(30);
+    harness::clickAt(game.finishedButtons[1].x, game.finishedButtons[1].y);
+    harness::runFrames(3);
+    ASSERT_EQ(game.currentScene, Collections);
+    game.collectionLevel = 0;
+    press(SDLK_p, KMOD_SHIFT);
+    harness::runFrames(2);
+    ASSERT_EQ(game.currentScene, Game);
+    EXPECT_TRUE(game.replay.active);
+}

@@ -75,7 +75,7 @@ $1 == "peak_rss_mb" {
 { bad("unexpected line") }
 END {
     if (NR < 2) { print "FAIL: no output"; exit 1 }
-    if (scenes != 11) { print "FAIL: " scenes " scenes, expected 11"; failed = 1 }
+    if (scenes != 14) { print "FAIL: " scenes " scenes, expected 14"; failed = 1 }
     if (!seenImport) { print "FAIL: collection_import_10000_levels_ms missing"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
