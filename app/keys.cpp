@@ -26,7 +26,7 @@ const std::array<KeyRow, 35> kRows = {{
     {ReplaySpeed4Key, "", "", {{SDLK_4, KMOD_NONE}, {SDLK_KP_4, KMOD_NONE}}, false},
     {ReplayPauseKey, "Spacja", "w powtórce: pauza i dalej", {{SDLK_SPACE, KMOD_NONE}}, false},
     {NoKeyAction, "strzałka w lewo, w prawo", "w powtórce: krok wstecz, krok naprzód", {}, false},
-    {EscapeKey, "Esc", "pauza i powrót do gry; koniec powtórki; w menu: wstecz; na pytaniu edytora: „Anuluj”", {{SDLK_ESCAPE, KMOD_NONE}}, false},
+    {EscapeKey, "Esc", "pauza i powrót; koniec powtórki; w menu: wstecz; na pytaniu edytora: „Anuluj”", {{SDLK_ESCAPE, KMOD_NONE}}, false},
     {ConfirmKey, "Enter", "„Dalej”; na pytaniu edytora: „Zapisz”", {{SDLK_RETURN, KMOD_NONE}, {SDLK_KP_ENTER, KMOD_NONE}}, false},
     {NoKeyAction, "Ctrl+V", "w kolekcjach: dodaj kolekcję ze schowka", {}, false},
     {CopyLevelKey, "Ctrl+C", "w poziomie: skopiuj poziom do schowka", {{SDLK_c, KMOD_CTRL}}, false},
