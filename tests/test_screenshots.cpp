@@ -242,6 +242,11 @@ TEST_F(Screenshot, UserMapCardsAndEditor) {
     ASSERT_EQ(game.currentScene, Game);
     takeAStep();
     shoot("game_user_map");
+    harness::pressKey(SDLK_k);   // the dead squares marked, then hidden again
+    harness::runFrames(2);
+    shoot("game_deadlock_marks");
+    harness::pressKey(SDLK_k);
+    harness::runFrames(2);
     click(game.pauseButton);
     harness::runFrames(25);
     shoot("overlay_custom_pause");

@@ -17,8 +17,9 @@
  *                                            the window without the clock corner)
  *   x11-probe wait WINDOW MAX_MS COND...     waits until every condition holds on one picture;
  *                                            a condition is X,Y,W,H>=N or X,Y,W,H<=N (detail
- *                                            pixels in the rectangle) or X,Y,W,H!=HASH (as
- *                                            printed by hash); exit 1 after MAX_MS, naming what
+ *                                            pixels in the rectangle) or X,Y,W,H!=HASH or
+ *                                            X,Y,W,H==HASH (as printed by hash); exit 1
+ *                                            after MAX_MS, naming what
  *                                            failed
  *   x11-probe idle WINDOW MAX_MS X Y W H     waits for a frame of play in which nothing in the
  *                                            rectangle moved: two frames (told apart by the
@@ -388,16 +389,16 @@ static int parseCondition(const char* text, Condition* condition) {
     }
     memcpy(condition->op, op, sizeof op);
     char* end = NULL;
-    const int isHash = strcmp(op, "!=") == 0;
+    const int isHash = strcmp(op, "!=") == 0 || strcmp(op, "==") == 0;
     condition->value = strtoull(valueText, &end, isHash ? 16 : 10);
     return *end == '\0' && (isHash || strcmp(op, ">=") == 0 || strcmp(op, "<=") == 0);
 }
 
 /* Whether the condition holds; *seen gets the measured value. */
 static int conditionHolds(const Picture* picture, const Condition* c, unsigned long long* seen) {
-    if (strcmp(c->op, "!=") == 0) {
+    if (strcmp(c->op, "!=") == 0 || strcmp(c->op, "==") == 0) {
         *seen = regionHash(picture, c->x, c->y, c->w, c->h);
-        return *seen != c->value;
+        return c->op[0] == '!' ? *seen != c->value : *seen == c->value;
     }
     long total = 0;
     *seen = (unsigned long long)detailPixels(picture, c->x, c->y, c->w, c->h, &total);

@@ -502,7 +502,7 @@ level_still() {
     fail "the level kept changing for a minute"
 }
 
-step "hint: $hinted played, H shows the next push, H plays it, back, Zapisz"
+step "hint: $hinted played, K marks and hides dead squares, H shows the next push, H plays it, back, Zapisz"
 click_until 640 576 "the user maps browser" $(browser)
 settle 100 5000 >/dev/null
 hinted_index="$(index_of "$hinted")"
@@ -510,6 +510,15 @@ browse_to "$hinted_index"
 card_action "$hinted_index" 2 "the game on $hinted" holds $(game_buttons)
 level_still
 before_hint="$(region_hash 0 64 1280 656)"
+# K marks the squares from which no box reaches a target, and K again hides them.
+key k
+wait_for 15 "the dead-square marks" "0,64,1280,656!=$before_hint"
+level_still
+shot deadlock-marks
+key k
+wait_for 15 "the level without the marks" "0,64,1280,656==$before_hint"
+[ "$(tr -d '\r' <"$game_dir/settings.txt" | sed -n 's/^deadlocks=//p')" = 0 ] ||
+    fail "settings.txt keeps deadlocks=0 after K twice: $(cat "$game_dir/settings.txt")"
 key h
 wait_for 15 "the hint's marks" "0,64,1280,656!=$before_hint"
 level_still
