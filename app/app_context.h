@@ -8,6 +8,26 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
+
+struct Button;
+
+// The keyboard and gamepad focus (ui/focus.h): the focused button, and the buttons the frame
+// has called so far, in the order called, which is the focus order.
+struct Focus {
+    const Button* button = nullptr;      // the focused button; none until a frame's end picks one
+    const Button* preferred = nullptr;   // the button this frame asks to focus first
+    const Button* wanted = nullptr;      // the button asked to take the focus at the frame's end
+    std::vector<const Button*> order;    // this frame's buttons in calling order
+    int32_t inert = 0;                   // above 0: the buttons called now are drawn only
+    bool ringShown = true;               // no mouse movement since the last focus key
+    uint8_t arrowsTaken = 0;             // kSideArrows | kUpDownArrows: read by the screen itself
+    bool spaceTaken = false;             // Space is read by the screen itself
+    int32_t lastMouseX = -1;             // the pointer at the previous frame, to tell a movement
+    int32_t lastMouseY = -1;
+};
+constexpr uint8_t kSideArrows = 1;     // Left and Right, and the D-pad's
+constexpr uint8_t kUpDownArrows = 2;   // Up and Down, and the D-pad's
 
 struct AppContext {
     int32_t width = 0;         // window width the layout was last computed for
@@ -21,7 +41,10 @@ struct AppContext {
     bool resized = false;      // the sampled window size differs from the previous frame's
     bool exposed = false;      // the window was exposed since the previous frame
     int32_t frames = 0;        // frame counter (no screen reads it)
-    FrameInput input;          // the frame's key and mouse presses and window events
+    FrameInput input;          // the frame's key, gamepad and mouse presses and window events
+    // The buttons list themselves in it as the frame calls them, through the const context
+    // every frame function hands on; the shell places and moves the focus around the frame.
+    mutable Focus focus;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 };

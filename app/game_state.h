@@ -112,6 +112,8 @@ struct GameState {
     // later replaces it and is resumed as usual.
     bool editorSaveRefused = false;
     int32_t editorTileIndex = 0;
+    int32_t editorCursorX = 0;          // the editor's square cursor, moved by the arrow keys
+    int32_t editorCursorY = 0;
     SavedLevel editorSavedLevel;        // the level as the editor last opened or saved it
     int32_t editorLeavePrompt = NoLeavePrompt;   // "Zapisać zmiany?" is shown, and why
     bool lastStepMoved = false;

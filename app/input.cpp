@@ -2,11 +2,15 @@
 // keyboard state in the game, a scripted state in tests and tools).
 #include "app/input.h"
 
+#include "app/gamepad.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
 bool scriptedMode = false;
 std::array<uint8_t, SDL_NUM_SCANCODES> scriptedKeys{};
+std::array<uint8_t, SDL_NUM_SCANCODES> mergedKeys{};
 }  // namespace
 
 void fileEvent(FrameInput& input, const SDL_Event& event) {
@@ -34,6 +38,12 @@ void fileEvent(FrameInput& input, const SDL_Event& event) {
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 input.resized = true;
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+            fileGamepadEvent(input.padPresses, event);
+            break;
         default:
             break;
     }
@@ -43,6 +53,7 @@ void collectEvents(FrameInput& input) {
     input.keyPresses.clear();
     input.mousePresses.clear();
     input.droppedFiles.clear();
+    input.padPresses.clear();
     input.exposed = false;
     input.resized = false;
     input.quit = false;
@@ -51,8 +62,15 @@ void collectEvents(FrameInput& input) {
 }
 
 const uint8_t* keyboardState() {
-    if (scriptedMode) return scriptedKeys.data();
-    return SDL_GetKeyboardState(nullptr);
+    const uint8_t* keys = scriptedMode ? scriptedKeys.data() : SDL_GetKeyboardState(nullptr);
+    if (!gamepadConnected()) return keys;
+    std::copy(keys, keys + SDL_NUM_SCANCODES, mergedKeys.begin());
+    const HeldDirections held = heldPadDirections();
+    mergedKeys[SDL_SCANCODE_UP] |= held.up ? 1 : 0;
+    mergedKeys[SDL_SCANCODE_DOWN] |= held.down ? 1 : 0;
+    mergedKeys[SDL_SCANCODE_LEFT] |= held.left ? 1 : 0;
+    mergedKeys[SDL_SCANCODE_RIGHT] |= held.right ? 1 : 0;
+    return mergedKeys.data();
 }
 
 void useScriptedKeys(bool scripted) { scriptedMode = scripted; }

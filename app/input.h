@@ -24,12 +24,14 @@ struct MousePress {
     uint8_t button = 0;   // SDL_BUTTON_LEFT, ...
 };
 
-// Everything one frame took off the event queue, in order. The lists keep their storage from
+// Everything one frame took off the event queue, in order. Gamepad buttons are listed by their
+// SDL_GameControllerButton (app/gamepad.h). The lists keep their storage from
 // frame to frame, so a frame allocates nothing once they have grown.
 struct FrameInput {
     std::vector<KeyPress> keyPresses;
     std::vector<MousePress> mousePresses;
     std::vector<std::string> droppedFiles;   // paths of files dropped on the window
+    std::vector<uint8_t> padPresses;
     bool exposed = false;   // the window's content was lost and must be drawn again
     bool resized = false;   // the window was resized (its new size is sampled separately)
     bool quit = false;      // the close request
@@ -40,7 +42,8 @@ void collectEvents(FrameInput& input);
 // Files one event into `input`; the harness feeds its scripted events through this too.
 void fileEvent(FrameInput& input, const SDL_Event& event);
 
-// The held-key state, indexed by SDL scancode (1 = held).
+// The held-key state, indexed by SDL scancode (1 = held). The directions held on a gamepad count
+// as the arrow keys.
 const uint8_t* keyboardState();
 
 // Makes keyboardState() return the scripted keys instead of SDL's (for tests and tools).

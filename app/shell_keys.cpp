@@ -5,6 +5,7 @@
 #include "app/keys.h"
 #include "maps/game_map.h"
 #include "maps/settings.h"
+#include "ui/focus.h"
 #include "ui/help_card.h"
 
 #include <SDL_mixer.h>
@@ -52,6 +53,51 @@ void closeCard() {
     game.helpPausedLevel = false;
 }
 
+void runShellAction(AppContext& app, KeyAction action) {
+    switch (action) {
+        case MuteKey:
+            setMuted(!game.muted);
+            chooseSetting(kMuteSetting, game.muted ? 1 : 0);
+            break;
+        case FullscreenKey: toggleFullscreen(app); break;
+        case HelpKey:
+            if (game.helpCardOpen) {
+                closeCard();
+            } else {
+                game.helpCardOpen = true;
+                pauseLevelUnderCard();
+            }
+            break;
+        case NoKeyAction:
+        case UndoKey:
+        case RedoKey:
+        case RestartKey:
+        case HintKey:
+        case CheckKey:
+        case ZoomInKey:
+        case ZoomOutKey:
+        case EscapeKey:
+        case ConfirmKey:
+        case DeadlockKey:
+        case ReplayMovesKey:
+        case ReplayPushesKey:
+        case ReplaySpeed1Key:
+        case ReplaySpeed2Key:
+        case ReplaySpeed4Key:
+        case CopySolutionKey:
+        case PasteKey:
+        case CopyLevelKey:
+        case PageUpKey:
+        case PageDownKey:
+        case UpKey:
+        case DownKey:
+        case LeftKey:
+        case RightKey:
+        case FocusNextKey:
+        case FocusPreviousKey: break;
+    }
+}
+
 }  // namespace
 
 void toggleFullscreen(const AppContext& app) {
@@ -79,49 +125,9 @@ void applyKeptSettings(const AppContext& app) {
 }
 
 void beginShellFrame(AppContext& app) {
-    for (const KeyPress& press : app.input.keyPresses) {
-        switch (actionOf(press)) {
-            case MuteKey:
-                setMuted(!game.muted);
-                chooseSetting(kMuteSetting, game.muted ? 1 : 0);
-                break;
-            case FullscreenKey: toggleFullscreen(app); break;
-            case HelpKey:
-                if (game.helpCardOpen) {
-                    closeCard();
-                } else {
-                    game.helpCardOpen = true;
-                    pauseLevelUnderCard();
-                }
-                break;
-            case NoKeyAction:
-            case UndoKey:
-            case RedoKey:
-            case RestartKey:
-            case HintKey:
-            case DeadlockKey:
-            case CheckKey:
-            case ZoomInKey:
-            case ZoomOutKey:
-            case EscapeKey:
-            case ConfirmKey:
-            case ReplayMovesKey:
-            case ReplayPushesKey:
-            case ReplaySpeed1Key:
-            case ReplaySpeed2Key:
-            case ReplaySpeed4Key:
-            case ReplayPauseKey:
-            case CopySolutionKey:
-            case PasteKey:
-            case CopyLevelKey:
-            case PageUpKey:
-            case PageDownKey:
-            case UpKey:
-            case DownKey:
-            case LeftKey:
-            case RightKey: break;
-        }
-    }
+    beginFocusFrame(app, game.framesInScene == 0);
+    for (const KeyPress& press : app.input.keyPresses) runShellAction(app, actionOf(press));
+    for (const uint8_t button : app.input.padPresses) runShellAction(app, padActionOf(button, false));
     if (!app.leftDown) waitForRelease = false;
     if (!game.helpCardOpen && !waitForRelease) return;
 
@@ -129,6 +135,8 @@ void beginShellFrame(AppContext& app) {
     std::swap(heldBack.input, app.input);
     app.input.keyPresses.clear();
     app.input.mousePresses.clear();
+    app.input.padPresses.clear();
+    app.focus.inert += 1;
     heldBack.mouseX = app.mouseX;
     heldBack.mouseY = app.mouseY;
     heldBack.leftDown = app.leftDown;
@@ -138,13 +146,16 @@ void beginShellFrame(AppContext& app) {
 }
 
 void endShellFrame(AppContext& app) {
+    const bool screenHadInput = !heldBack.active;
     if (heldBack.active) {
         std::swap(heldBack.input, app.input);
         app.mouseX = heldBack.mouseX;
         app.mouseY = heldBack.mouseY;
         app.leftDown = heldBack.leftDown;
         heldBack.active = false;
+        app.focus.inert -= 1;
     }
+    endFocusFrame(app, screenHadInput);
     if (!game.helpCardOpen) return;
     drawHelpCard(app);
     if (wasPressed(app, EscapeKey)) closeCard();

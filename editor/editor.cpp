@@ -13,6 +13,7 @@
 #include "game/map_drawing.h"
 #include "maps/map_library.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 #include "ui/message_line.h"
 #include "ui/text.h"
 
@@ -114,12 +115,60 @@ void refuseResizePastLimits(int32_t& side, int32_t oldSide, int32_t minSide, int
     }
 }
 
+void paintCell(GameMap& map, int column, int row) {
+    const size_t r = static_cast<size_t>(row);
+    const size_t c = static_cast<size_t>(column);
+    if (r < map.rows.size() && c < map.rows[r].size())
+        map.rows[r][c] = game.tileLetters[static_cast<size_t>(game.editorTileIndex)];
+}
+
+// Keeps the cursor on the level (which a resize may have made smaller).
+void clampCursor(const GameMap& map) {
+    game.editorCursorX = std::clamp(game.editorCursorX, 0, std::max(0, map.width - 1));
+    game.editorCursorY = std::clamp(game.editorCursorY, 0, std::max(0, map.height - 1));
+}
+
+void moveCursor(const GameMap& map, int dx, int dy) {
+    game.editorCursorX += dx;
+    game.editorCursorY += dy;
+    clampCursor(map);
+}
+
+// The keyboard's way of painting: the arrows (and the D-pad) move a square cursor over the
+// level, Space (or the gamepad's X) paints under it, 1 to 8 pick the palette's tiles in order.
+// Tab still walks the panel's buttons and Enter presses the focused one. In press order, so
+// that Space held while an arrow repeats paints a trail.
+void runCursorKeys(const AppContext& app, GameMap& map) {
+    if (app.focus.inert > 0) return;   // under the leave prompt, whose buttons take Space
+    takeArrowKeys(app, kSideArrows | kUpDownArrows);
+    takeSpaceKey(app);
+    clampCursor(map);
+    for (const KeyPress& press : app.input.keyPresses) {
+        if ((press.mod & (KMOD_CTRL | KMOD_ALT)) != 0) continue;
+        if (press.key == SDLK_UP) moveCursor(map, 0, -1);
+        if (press.key == SDLK_DOWN) moveCursor(map, 0, 1);
+        if (press.key == SDLK_LEFT) moveCursor(map, -1, 0);
+        if (press.key == SDLK_RIGHT) moveCursor(map, 1, 0);
+        if (press.key == SDLK_SPACE) paintCell(map, game.editorCursorX, game.editorCursorY);
+        if (press.key >= SDLK_1 && press.key < SDLK_1 + kPaletteTiles) game.editorTileIndex = press.key - SDLK_1;
+        if (press.key >= SDLK_KP_1 && press.key < SDLK_KP_1 + kPaletteTiles) game.editorTileIndex = press.key - SDLK_KP_1;
+    }
+    for (const uint8_t button : app.input.padPresses) {
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) moveCursor(map, 0, -1);
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) moveCursor(map, 0, 1);
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) moveCursor(map, -1, 0);
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) moveCursor(map, 1, 0);
+        if (button == SDL_CONTROLLER_BUTTON_X) paintCell(map, game.editorCursorX, game.editorCursorY);
+    }
+}
+
 // The editor as the player works in it: the level, the panel with its effects, the status
-// line and the painting of the cell under the mouse.
+// line and the painting of the cell under the mouse or the cursor.
 void runPanelAndLevel(AppContext& app, GameMap& level) {
     const int W = app.width;
     const int H = app.height;
     GameMap* map = &level;
+    runCursorKeys(app, level);
 
     drawTiles(app, true);
 
@@ -190,9 +239,17 @@ void runPanelAndLevel(AppContext& app, GameMap& level) {
     drawPlainText(app, game.fontLarge, std::to_string(map->height), kWhite, 96, 136, 1);
     drawPlainText(app, game.fontLarge, std::to_string(map->difficultyLevel), kWhite, 96, 184, 1);
 
-    // The cell under the mouse; the level's top-left corner is its centre minus half its size.
+    // The cursor's cell, ringed as a focused button is while the keys are in use; the level's
+    // top-left corner is its centre minus half its size.
     const int left = W / 2 - 16 * map->width;
     const int top = H / 2 - 16 * map->height;
+    if (app.focus.ringShown && app.focus.inert == 0) {
+        clampCursor(*map);
+        drawFocusRing(app, {left + kTileSize * game.editorCursorX, top + kTileSize * game.editorCursorY,
+                            kTileSize, kTileSize});
+    }
+
+    // The cell under the mouse.
     const int column = floorDiv(app.mouseX - left, kTileSize);
     const int row = floorDiv(app.mouseY - top, kTileSize);
     if (column < 0 || column >= map->width || row < 0 || row >= map->height) return;
@@ -202,12 +259,7 @@ void runPanelAndLevel(AppContext& app, GameMap& level) {
 
     // Painting follows the held button, so a drag paints a trail; a press on a panel button
     // over the level paints the cell beneath it too.
-    if (app.leftDown) {
-        const size_t r = static_cast<size_t>(row);
-        const size_t c = static_cast<size_t>(column);
-        if (r < map->rows.size() && c < map->rows[r].size())
-            map->rows[r][c] = game.tileLetters[static_cast<size_t>(game.editorTileIndex)];
-    }
+    if (app.leftDown) paintCell(*map, column, row);
 }
 
 // The player's answer to "Zapisać zmiany?".
@@ -245,6 +297,8 @@ void runEditorFrame(AppContext& app) {
 
     if (game.framesInScene == 0) {
         game.editorTileIndex = 0;
+        game.editorCursorX = 0;
+        game.editorCursorY = 0;
         game.activeMap = map;
         map->resetToStart();
         game.cornerButton.y = 48;
@@ -273,7 +327,10 @@ void runEditorFrame(AppContext& app) {
     app.mouseX = -1;
     app.mouseY = -1;
     app.leftDown = false;
-    runPanelAndLevel(app, *map);
+    {
+        const NoFocusHere underTheCard(app);
+        runPanelAndLevel(app, *map);
+    }
     std::swap(presses, app.input);
     app.mouseX = mouseX;
     app.mouseY = mouseY;

@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "maps/map_library.h"
+#include "ui/focus.h"
 #include "ui/prompt_card.h"
 
 void rememberSavedLevel(const GameMap& map) {
@@ -24,11 +25,12 @@ bool hasUnsavedEdits(const GameMap& map) {
 LeaveChoice runLeavePrompt(const AppContext& app) {
     Button* const choices[] = {&game.finishedButtons[0], &game.finishedButtons[1], &game.finishedButtons[2]};
     const LeaveChoice byButton[] = {SaveAndLeave, LeaveWithoutSaving, StayInEditor};
+    // "Zapisz" has the focus first, so Enter saves.
+    preferFocus(app, game.finishedButtons[0]);
     const int chosen = runPromptCard(app, game.editorExitSave, choices, 3);
     LeaveChoice choice = NoLeaveChoice;
     if (chosen != -1) choice = byButton[chosen];
     else if (wasPressed(app, EscapeKey)) choice = StayInEditor;
-    else if (wasPressed(app, ConfirmKey)) choice = SaveAndLeave;
     if (choice != NoLeaveChoice) endPromptCard(app, choices, 3);
     return choice;
 }

@@ -25,6 +25,7 @@
 #include "maps/save_list.h"
 #include "maps/settings.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 #include "ui/screen_message.h"
 #include "ui/text.h"
 
@@ -268,6 +269,8 @@ void handleBackButton(const GameMap& map) {
 }
 
 void runSideButtons(const AppContext& app, const GameMap& map) {
+    // In play the arrows walk, and these buttons have keys of their own (Esc, R twice, H).
+    const NoFocusHere sideButtonsHaveKeys(app);
     if (game.restartButton.updateAndDraw(app)) game.framesInScene = -1;
     if (game.cornerButton.updateAndDraw(app)) handleBackButton(map);
     if (game.pauseButton.updateAndDraw(app)) game.paused = true;

@@ -16,6 +16,7 @@
 #include "maps/paths.h"
 #include "maps/save_game.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 #include "ui/prompt_card.h"
 #include "ui/text.h"
 
@@ -147,9 +148,7 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
     int32_t total = sum;
 
     if (levelWon(map)) {
-        // Enter stands for the "Dalej" button.
-        if (playedIndex < mapLibrary.count - 1 &&
-            (game.finishedButtons[2].updateAndDraw(app) || wasPressed(app, ConfirmKey))) {
+        if (playedIndex < mapLibrary.count - 1 && game.finishedButtons[2].updateAndDraw(app)) {
             const GameMap& next = mapLibrary.maps[static_cast<size_t>(playedIndex + 1)];
             if (map.difficultyLevel < next.difficultyLevel) switchScene(DifficultyUp);
             else game.framesInScene = -1;
@@ -244,6 +243,11 @@ void runLevelOverlay(AppContext& app) {
         runSavePrompt(app, map);
     } else {
         drawTextureCentred(app.renderer, cardFor(map), cx, cy, kCardScale);
+        // A card that has just opened focuses its first button, or "Dalej" where it shows.
+        focusWithin(app, {&game.overlayCornerButton, &game.finishedButtons[0], &game.finishedButtons[1],
+                          &game.finishedButtons[2]});
+        if (game.gameMode == Campaign && levelWon(map) && mapLibrary.currentIndex < mapLibrary.count - 1)
+            preferFocus(app, game.finishedButtons[2]);
         if (game.paused && (game.overlayCornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey))) {
             game.paused = false;
             game.transitionStep = 0;   // the next overlay opens with the transition again

@@ -70,6 +70,50 @@ void runWaitingKeys(GameMap& map) {
     game.waitingKeys.erase(game.waitingKeys.begin(), game.waitingKeys.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
+// One action of a level in play. False when the keys after it wait for the next frame (a
+// replay now covers the level).
+bool takePlayAction(const AppContext& app, const GameMap& map, KeyAction action) {
+    switch (action) {
+        case UndoKey:
+        case RedoKey: game.waitingKeys.push_back(action); break;
+        case RestartKey: takeRestartKey(app); break;
+        case HintKey:
+            if (game.gameMode != Campaign) requestHint(game.hint);
+            break;
+        case DeadlockKey:
+            if (game.gameMode != Campaign) {
+                chooseSetting(kDeadlocksSetting, settingNumber(kDeadlocksSetting, 0) == 0 ? 1 : 0);
+            }
+            break;
+        case EscapeKey: game.paused = true; break;
+        case ZoomInKey: changeZoom(app, map, 1); break;
+        case ZoomOutKey: changeZoom(app, map, -1); break;
+        case CopySolutionKey: copyBestSolution(); break;
+        case CopyLevelKey: copyLevelToClipboard(map); break;
+        case PasteKey: return !startClipboardReplay();
+        case NoKeyAction:
+        case ConfirmKey:
+        case MuteKey:
+        case FullscreenKey:
+        case HelpKey:
+        case CheckKey:
+        case ReplayMovesKey:
+        case ReplayPushesKey:
+        case ReplaySpeed1Key:
+        case ReplaySpeed2Key:
+        case ReplaySpeed4Key:
+        case PageUpKey:
+        case PageDownKey:
+        case UpKey:
+        case DownKey:
+        case LeftKey:
+        case RightKey:
+        case FocusNextKey:
+        case FocusPreviousKey: break;
+    }
+    return true;
+}
+
 }  // namespace
 
 void resetPlayKeys() {
@@ -79,48 +123,14 @@ void resetPlayKeys() {
 }
 
 void runPlayKeys(AppContext& app, GameMap& map) {
+    // Any key or gamepad button ends a mouse walk.
     for (const KeyPress& press : app.input.keyPresses) {
-        stopWalk();   // any key ends a mouse walk
-        switch (actionOf(press)) {
-            case UndoKey:
-            case RedoKey: game.waitingKeys.push_back(actionOf(press)); break;
-            case RestartKey: takeRestartKey(app); break;
-            case HintKey:
-                if (game.gameMode != Campaign) requestHint(game.hint);
-                break;
-            case DeadlockKey:
-                if (game.gameMode != Campaign) {
-                    chooseSetting(kDeadlocksSetting, settingNumber(kDeadlocksSetting, 0) == 0 ? 1 : 0);
-                }
-                break;
-            case EscapeKey: game.paused = true; break;
-            case ZoomInKey: changeZoom(app, map, 1); break;
-            case ZoomOutKey: changeZoom(app, map, -1); break;
-            case CopySolutionKey: copyBestSolution(); break;
-            case CopyLevelKey: copyLevelToClipboard(map); break;
-            case PasteKey:
-                // The replay covers the level from the next frame; keys after it wait for it.
-                if (startClipboardReplay()) return;
-                break;
-            case ReplayMovesKey:
-            case ReplayPushesKey:
-            case ReplaySpeed1Key:
-            case ReplaySpeed2Key:
-            case ReplaySpeed4Key:
-            case ReplayPauseKey:
-            case NoKeyAction:
-            case PageUpKey:
-            case PageDownKey:
-            case UpKey:
-            case DownKey:
-            case LeftKey:
-            case RightKey:
-            case ConfirmKey:
-            case MuteKey:
-            case FullscreenKey:
-            case HelpKey:
-            case CheckKey: break;
-        }
+        stopWalk();
+        if (!takePlayAction(app, map, actionOf(press))) return;
+    }
+    for (const uint8_t button : app.input.padPresses) {
+        stopWalk();
+        if (!takePlayAction(app, map, padActionOf(button, true))) return;
     }
     for (const MousePress& press : app.input.mousePresses) {
         stopWalk();   // any press ends a walk; a press on the level may start another

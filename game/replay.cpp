@@ -190,7 +190,7 @@ void runReplay(AppContext& app, GameMap& map) {
             case ReplaySpeed1Key: r.speed = 1; break;
             case ReplaySpeed2Key: r.speed = 2; break;
             case ReplaySpeed4Key: r.speed = 4; break;
-            case ReplayPauseKey: r.paused = !r.paused; break;
+            case ConfirmKey: r.paused = !r.paused; break;   // Enter or Space
             case LeftKey:
                 r.paused = true;
                 stepBack(map);

@@ -7,6 +7,7 @@
 #include "game/campaign_saving.h"
 #include "game/collection_play.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ void runSaveFailureCard(AppContext& app) {
     retry.x = cx - kButtonSpread;
     leave.x = cx + kButtonSpread;
     retry.y = leave.y = cy + kButtonDy;
-    const bool retryPressed = retry.updateAndDraw(app) || wasPressed(app, ConfirmKey);
+    focusWithin(app, {&retry, &leave});
+    // "Spróbuj ponownie" is focused first: Enter tries again.
+    const bool retryPressed = retry.updateAndDraw(app);
     const bool leavePressed = leave.updateAndDraw(app);
     if (retryPressed) {
         if (writeAgain(game.failedSave.retry)) goOn(app);

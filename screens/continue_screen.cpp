@@ -9,6 +9,7 @@
 #include "maps/save_game.h"
 #include "maps/save_list.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 #include "ui/text.h"
 
 #include <algorithm>
@@ -65,11 +66,20 @@ void continueScreenFrame(AppContext& app) {
     const int rowCentreX = windowFraction(app.width, 0.5f);
     const int tableTop = windowFraction(app.height, 0.2f);
 
+    // The focus starts on the first campaign that can be resumed (Esc already goes back).
+    const int32_t rows = std::min<int32_t>(saveList.count, static_cast<int32_t>(game.loadButtons.size()));
+    for (int32_t i = 0; i < rows; ++i) {
+        const SaveGame& save = saveList.entries[static_cast<size_t>(i)];
+        if (save.name != kEditorSaveName && save.level >= 0 && save.level < kCampaignLevels) {
+            preferFocus(app, game.loadButtons[static_cast<size_t>(i)]);
+            break;
+        }
+    }
+
     drawTextureCentred(app.renderer, game.tableheader, rowCentreX, tableTop, 2);
     if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
 
-    const int32_t rows = std::min<int32_t>(saveList.count, static_cast<int32_t>(game.loadButtons.size()));
     for (int32_t i = 0; i < rows; ++i) {
         const SaveGame& save = saveList.entries[static_cast<size_t>(i)];
         // The stored user-map game has no row of its own, but its place stays empty.

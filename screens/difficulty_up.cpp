@@ -34,7 +34,8 @@ void difficultyUpScreenFrame(AppContext& app) {
     drawTextureCentred(app.renderer, difficultyPictureOf(mapLibrary.currentIndex - 1), cx - 192, middleY, 1);
     drawTextureCentred(app.renderer, difficultyPictureOf(mapLibrary.currentIndex), cx + 192, middleY, 1);
 
-    // Enter stands for "Dalej", and Esc too: the screen has no other way out.
+    // "Dalej" is the only button and has the focus; Enter also on the screen's first frame,
+    // before the focus is placed, and Esc too: the screen has no other way out.
     if (game.finishedButtons[1].updateAndDraw(app) || wasPressed(app, ConfirmKey) || wasPressed(app, EscapeKey)) {
         switchScene(Game);
         game.finishedButtons[1].y = game.finishedButtons[0].y;

@@ -8,6 +8,7 @@
 #include "maps/paths.h"
 #include "screens/training_pick.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 
 #include <cstdlib>
 #include <vector>
@@ -40,6 +41,11 @@ void trainingScreenFrame(AppContext& app) {
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
     drawTextureCentred(app.renderer, game.difficultyBanner, cx - 256, cy - 140, 2);
 
+    // The back button is first in reading order, drawn over the back overlay; the focus starts
+    // on "Łatwy" (Esc already goes back).
+    preferFocus(app, game.trainingMapSlots[0]);
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
+
     for (int32_t level = 1; level <= 3; ++level) {
         drawTextureCentred(app.renderer, game.difficultyImages[level], cx - 256 + 256 * (level - 1), cy, 1);
         if (game.trainingMapSlots[level - 1].updateAndDraw(app)) {
@@ -55,7 +61,4 @@ void trainingScreenFrame(AppContext& app) {
             }
         }
     }
-
-    // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
 }

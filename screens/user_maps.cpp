@@ -1,7 +1,8 @@
 // The user maps browser: the levels of "UserMaps" as cards, three to a page. The first level
 // is the template offered as "Nowa mapa"; every other card shows a preview and, while the
-// pointer rests on it, the actions edit, delete, play and copy. A user-map game stored when
-// the player left it is resumed at once. A level the player has won carries a small gold tick.
+// pointer rests on it or it has the focus, the actions edit, delete, play and copy. Left and
+// Right take the focus from card to card, across pages. A user-map game stored when the
+// player left it is resumed at once. A level the player has won carries a small gold tick.
 #include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/keys.h"
@@ -17,6 +18,7 @@
 #include "screens/map_preview.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
+#include "ui/focus.h"
 #include "ui/message_line.h"
 #include "ui/text.h"
 
@@ -31,6 +33,42 @@ constexpr int kPreviewTile = 4;     // pixels per tile side in a preview
 // Whether each level of the library has been won, by library index: worked out on entering
 // the screen (a key reads the whole board, too much for every frame on a large level).
 std::vector<uint8_t> solvedLevels;
+// The slot whose card the focus opened, so that the focus can go on into its actions, which
+// all cards share.
+int32_t focusOpenedSlot = -1;
+
+// The slot of the card that has the focus, or whose actions have it; -1 for none.
+int32_t focusedCardSlot(const AppContext& app) {
+    for (int32_t s = 0; s < 3; ++s) {
+        if (app.focus.button == &game.userMapSlots[s]) return s;
+    }
+    for (const Button& action : game.userMapActions) {
+        if (app.focus.button == &action) return focusOpenedSlot;
+    }
+    return -1;
+}
+
+// Left and Right on a card (or its actions) take the focus to the card beside it, turning the
+// page past the first and the last card of a page.
+void moveBetweenCards(const AppContext& app, int32_t slot) {
+    if (slot < 0 || mapLibrary.count <= 0) return;
+    takeArrowKeys(app, kSideArrows);
+    int32_t steps = 0;
+    for (const KeyPress& press : app.input.keyPresses) {
+        const KeyAction action = actionOf(press);
+        if (press.key == SDLK_LEFT && action == FocusPreviousKey) steps -= 1;
+        if (press.key == SDLK_RIGHT && action == FocusNextKey) steps += 1;
+    }
+    for (const uint8_t button : app.input.padPresses) {
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) steps -= 1;
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) steps += 1;
+    }
+    if (steps == 0) return;
+    const int32_t index = ((slot + 3 * game.userMapsPage + steps) % mapLibrary.count + mapLibrary.count) %
+                          mapLibrary.count;
+    game.userMapsPage = index / 3;
+    moveFocusTo(app, game.userMapSlots[index % 3]);
+}
 
 // Deleted levels go into the deleted-maps directory, created when missing. A failed move
 // leaves the disk as it was.
@@ -164,16 +202,20 @@ void userMapsScreenFrame(AppContext& app) {
                               std::to_string(game.userMapsLastPage + 1);
     drawPlainText(app, game.fontLarge, label, kWhite, cx, windowFraction(app.height, 0.9f), 1);
 
-    if (game.nextMapButton.updateAndDraw(app)) {
-        game.userMapsPage += 1;
-        if (game.userMapsPage > game.userMapsLastPage) game.userMapsPage = 0;
-    }
+    // The calls go in reading order, which is the focus order: back, the previous page, the
+    // cards (a card opened by the focus followed by its actions), the next page.
+    // The focus starts on the first card.
+    preferFocus(app, game.userMapSlots[0]);
+    // Drawn over the back overlay.
+    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
     if (game.prevMapButton.updateAndDraw(app)) {
         game.userMapsPage -= 1;
         if (game.userMapsPage < 0) game.userMapsPage = game.userMapsLastPage;
     }
-    // Drawn over the back overlay.
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) switchScene(MainMenu);
+    const int32_t focusSlot = focusedCardSlot(app);
+    moveBetweenCards(app, focusSlot);
+    // A card opens for the focus while the ring shows, else for the pointer resting on it.
+    focusOpenedSlot = app.focus.ringShown ? focusSlot : -1;
 
     for (int32_t s = 0; s < 3; ++s) {
         Button& card = game.userMapSlots[s];
@@ -187,25 +229,30 @@ void userMapsScreenFrame(AppContext& app) {
 
         if (index == 0) {
             drawTextureCentred(app.renderer, game.usermapsPlus, game.slotCentreX, cy, 2);
-            if (card.updateAndDraw(app)) openEditorOn(0);
             drawPlainText(app, game.fontLarge, "Nowa mapa", kWhite, game.slotCentreX, cy - 140, 1);
-            // Drawn once more over the caption; it cannot report a second click this frame.
-            card.updateAndDraw(app);
+            // Over the caption.
+            if (card.updateAndDraw(app)) openEditorOn(0);
             continue;
         }
 
-        // The card's hover state left by the previous frame selects the action view.
-        if (card.state == Hover) {
+        // The card's frame leaves its middle to the preview or the actions, drawn after it; a
+        // click on the card itself does nothing.
+        card.updateAndDraw(app);
+        const bool pointerOn = card.state == Hover || card.state == Pressed;
+        const bool open = focusOpenedSlot >= 0 ? s == focusOpenedSlot : pointerOn;
+        if (open) {
             runCardActions(app, index);
             drawTextureCentred(app.renderer, game.usermapsOverlay, game.slotCentreX, cy, 2);
         } else {
             drawMapPreview(app.renderer, mapLibrary.maps[static_cast<size_t>(index)], game.slotCentreX, cy);
         }
-        // Over the preview or the actions; a click on the card itself does nothing.
-        card.updateAndDraw(app);
         // The solved mark in the card's top right corner, inside its frame.
         if (static_cast<size_t>(index) < solvedLevels.size() && solvedLevels[static_cast<size_t>(index)])
             drawTextureCentred(app.renderer, game.solvedMark, game.slotCentreX + 96, cy - 132, 2);
+    }
+    if (game.nextMapButton.updateAndDraw(app)) {
+        game.userMapsPage += 1;
+        if (game.userMapsPage > game.userMapsLastPage) game.userMapsPage = 0;
     }
 
     countDownMessage(game.browserMessage, game.browserMessageTimer);

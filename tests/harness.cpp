@@ -50,6 +50,9 @@ std::string enterTempWorkDir(bool copyProjectLevels) {
 AppContext& start() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The dummy video driver gives no window the keyboard focus, and SDL then drops gamepad
+    // events as it does for a game in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     useScriptedKeys(true);
     clearScriptedKeys();
     audioLogKept = true;   // the tests read what the game asked to play

@@ -170,8 +170,9 @@ TEST_F(PlayKeys, LevelKeysDoNothingOnTheTitleCardTheTransitionAndTheCards) {
                           {"Enter", SDLK_RETURN, KMOD_NONE}};
     for (const auto& [situation, name] : situations) {
         for (const Chord& key : keys) {
-            // Enter is "Dalej" on the won card: tested on its own below.
-            if (situation == WonCard && key.key == SDLK_RETURN) continue;
+            // On a card Enter presses the focused button ("Dalej" on the won card, tested on its
+            // own below; the others in test_focus).
+            if (situation >= PauseCard && key.key == SDLK_RETURN) continue;
             SCOPED_TRACE(std::string(name) + ", " + key.name);
             const std::vector<std::string> winnable = {"######", "#PBT #", "######"};
             const std::vector<std::string> water = {"#######", "#PW BT#", "#######"};
@@ -241,9 +242,10 @@ TEST_F(PlayKeys, EscapeAndEnterOnEachScreen) {
         {"Esc on difficulty-up", DifficultyUp, SDLK_ESCAPE, Game},
         {"Enter on difficulty-up", DifficultyUp, SDLK_RETURN, Game},
         {"Esc on the main menu", MainMenu, SDLK_ESCAPE, MainMenu},
-        {"Enter on the main menu", MainMenu, SDLK_RETURN, MainMenu},
-        {"Enter on training", Training, SDLK_RETURN, Training},
-        {"Enter on user maps", UserMaps, SDLK_RETURN, UserMaps},
+        // Enter presses the focused button, each screen's first: "Trening", "Łatwy", "Nowa mapa".
+        {"Enter on the main menu", MainMenu, SDLK_RETURN, Training},
+        {"Enter on training", Training, SDLK_RETURN, Game},
+        {"Enter on user maps", UserMaps, SDLK_RETURN, Editor},
         {"Esc in the editor", Editor, SDLK_ESCAPE, Editor},
         {"Enter in the editor", Editor, SDLK_RETURN, Editor},
     };

@@ -50,9 +50,7 @@ protected:
         }
     }
 
-    // Rests the pointer on the card of slot s, then clicks action k; the action view is
-    // chosen by the card's state of the frame before, so the click lands one frame after
-    // the release.
+    // Rests the pointer on the card of slot s, then clicks action k.
     void clickAction(int s, int k) {
         const Button& card = game.userMapSlots[s];
         harness::setMouse(card.x, card.y);
@@ -60,7 +58,6 @@ protected:
         const Button action = game.userMapActions[k];
         ASSERT_EQ(action.x, card.x + (k % 2 == 0 ? -48 : 48));
         harness::clickAt(action.x, action.y);
-        harness::runFrames(1);
     }
 
     void clickButton(const Button& button) { harness::clickAt(button.x, button.y); }

@@ -200,6 +200,25 @@ TEST_F(Screenshot, KeyHelpCardAndAZoomedLevel) {
     shoot("key_help_card");
 }
 
+// The focus ring on a menu, and the key help card with the gamepad column that a connected
+// controller (SDL's virtual one here) adds.
+TEST_F(Screenshot, FocusRingAndTheHelpCardWithAGamepad) {
+    harness::pressKey(SDLK_DOWN);
+    harness::runFrames(2);
+    ASSERT_EQ(app->focus.button, &game.newgameButton);
+    shoot("main_menu_focus");
+
+    const int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(pad, 0) << SDL_GetError();
+    harness::runFrames(1);
+    harness::pressKey(SDLK_F1);
+    harness::runFrames(2);
+    ASSERT_TRUE(game.helpCardOpen);
+    shoot("key_help_card_gamepad");
+    SDL_JoystickDetachVirtual(pad);
+}
+
 TEST_F(Screenshot, DifficultyUp) {
     startCampaign();
     // The last level of difficulty level 1, so the next one is harder.

@@ -1,6 +1,7 @@
 // The image button: a picture with four looks placed by its centre, hit-tested against the
 // sampled mouse once per frame. A click is the release of the left button over the button
-// after a frame in which it was held over it.
+// after a frame in which it was held over it, or Enter, Space or the gamepad's A while the
+// button has the focus (ui/focus.h); the call draws the focus ring itself.
 #pragma once
 
 #include "app/app_context.h"
@@ -21,6 +22,7 @@ struct Button {
 
     // Whether window pixel (px, py) lies on the button's hit area.
     bool contains(int32_t px, int32_t py) const;
-    // Hit-tests, draws the look of the new state and returns true on the frame a click completes.
+    // Hit-tests, draws the look of the new state (and the ring when focused) and returns true on
+    // the frame a click completes. The order of these calls in a frame is the focus order.
     bool updateAndDraw(const AppContext& app);
 };

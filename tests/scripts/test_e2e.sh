@@ -15,6 +15,8 @@
 #      F11 twice (fullscreen and back);
 #   3c. a hint on a user map: H shows the marks, H plays the walk and the push; the save prompt's
 #      "Zapisz" stores the position after them;
+#   3d. keys only, from the main menu: Down and Enter start a new campaign, level 0 is won,
+#      Enter goes on, Esc pauses, the arrows and Enter take "Wyjdź": the new save is at level 1;
 #   4. the window's close request during a resumed campaign level stores it (the level and the
 #      position reached) and ends the process with status 0.
 # Whatever binary the build directory holds is played; in the sanitizer build that is the
@@ -536,6 +538,44 @@ found_moves="$(tr -d '\r' <"$editor_save" | sed -n 's/^mcount=//p')"
 [ "$found_player" = "$expected_player" ] && [ "$found_moves" = "${#first_push}" ] ||
     fail "after the hint: player $found_player after $found_moves moves, expected $expected_player after ${#first_push} ($first_push)"
 note "the hint played $first_push"
+
+# --- 3d. keys only: a new campaign won, gone on, paused and left -------------------------------
+
+step "keys only: Down, Enter on the main menu starts a new campaign"
+saves_before="$(ls "$game_dir/Saves")"
+key Down
+settle 100 5000 >/dev/null
+shot keys-menu-focus
+key Return
+wait_for 10 "the title card of level 0 (keys)" $(title_card)
+wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+
+step "keys only: level 0 won, Enter on the won card goes on"
+play_moves "$level0" "$solution0" || fail "the moves of level 0 changed nothing"
+wait_for 10 "the won card with its three buttons (keys)" $(result_buttons)
+shot keys-won-card
+key Return
+if [ "$level1_tier" -gt "$level0_tier" ]; then
+    wait_for 10 "the difficulty-up screen (keys)" $(difficulty_up)
+    key Return
+fi
+wait_for 10 "the title card of level 1 (keys)" $(title_card)
+wait_for 30 "the end of the title card (the side buttons)" $(game_buttons)
+
+step "keys only: Esc pauses, Up takes \"Wyjdź\" from \"Wznów\", Enter leaves"
+key Escape
+wait_for 10 "the pause card (keys)" $(drawn_at 420 556 12) $(drawn_at 640 556 12)
+settle 100 5000 >/dev/null
+key Up
+settle 100 5000 >/dev/null
+shot keys-pause-card
+key Return
+wait_for 10 "the main menu after leaving by keys" $(main_menu)
+new_save="$(comm -13 <(printf '%s\n' "$saves_before") <(ls "$game_dir/Saves") | head -n 1)"
+[ -n "$new_save" ] || fail "no new save after the keys-only campaign; Saves holds: $(ls "$game_dir/Saves" 2>&1)"
+tr -d '\r' <"$game_dir/Saves/$new_save" | grep -qx 'level=1' ||
+    fail "the keys-only campaign's save $new_save is not at level 1: $(tr -d '\r' <"$game_dir/Saves/$new_save" | paste -sd ' ')"
+note "the keys-only campaign is kept in $new_save at level 1"
 
 # --- 4. closing the window during a campaign level ------------------------------------------
 
