@@ -10,6 +10,7 @@
 #include "game/rules.h"
 #include "maps/game_map.h"
 #include "ui/draw.h"
+#include "ui/focus.h"
 #include "ui/text.h"
 
 #include <SDL_image.h>
@@ -568,6 +569,8 @@ TEST_F(FastDrawing, ButtonsMagnifiedLookAsStretched) {
             app->leftDown = state == Pressed;
             const Frame fast = drawn([&] {
                 button.state = state == Disabled ? Disabled : Idle;
+                // The look alone: a button called outside a screen's frame would take the focus.
+                const NoFocusHere lookOnly(*app);
                 button.updateAndDraw(*app);
             });
             EXPECT_EQ(button.state, state);
