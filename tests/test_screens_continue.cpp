@@ -102,6 +102,7 @@ TEST_F(ContinueScreen, ScoresBeyondTheLevelCountForMedalsButNotForTheRow) {
     // Level 1 with a stray second score: total 105 for the medals, 5 in its row.
     harness::writeTextFile("Saves/Zapis 1.sav", saveText("Zapis 1", 1, {5, 100}));
     harness::writeTextFile("Saves/Zapis 2.sav", saveText("Zapis 2", 2, {50, 50}));
+    app->focus.ringShown = false;   // the table alone; the ring on its first floppy is test_focus's
     enter(Continue);
     harness::runFrames(1);
     EXPECT_EQ(std::vector<int>(saveList.medalHolders, saveList.medalHolders + 3), (std::vector<int>{0, 1, -1}));

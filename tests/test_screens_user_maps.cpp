@@ -388,7 +388,6 @@ TEST_F(Browser, CopyAddsALevelBesideTheOriginalUnderAFreeName) {
     const Button action = game.userMapActions[3];
     std::srand(1234);
     harness::clickAt(action.x, action.y);
-    harness::runFrames(1);
 
     const std::string copy = "UserMaps/acopy" + std::to_string(second) + ".map";
     EXPECT_EQ(harness::readTextFile(copy), content);
