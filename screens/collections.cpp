@@ -15,6 +15,7 @@
 #include "maps/records.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
+#include "ui/focus.h"
 #include "ui/plural.h"
 #include "ui/screen_message.h"
 #include "ui/text.h"
@@ -347,7 +348,15 @@ void collectionsScreenFrame(AppContext& app) {
     else runList(app);
 
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
-    if (game.cornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey)) {
+    // The selection is this screen's focus: the arrows and the D-pad move it and Enter, Space
+    // or A take it, so the back button stays out of the focus order (Esc and B go back).
+    takeArrowKeys(app, kSideArrows | kUpDownArrows);
+    bool back = false;
+    {
+        const NoFocusHere noFocus(app);
+        back = game.cornerButton.updateAndDraw(app);
+    }
+    if (back || wasPressed(app, EscapeKey)) {
         if (gridShown) {
             game.collectionGridOpen = false;
         } else {

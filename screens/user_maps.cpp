@@ -53,16 +53,8 @@ int32_t focusedCardSlot(const AppContext& app) {
 void moveBetweenCards(const AppContext& app, int32_t slot) {
     if (slot < 0 || mapLibrary.count <= 0) return;
     takeArrowKeys(app, kSideArrows);
-    int32_t steps = 0;
-    for (const KeyPress& press : app.input.keyPresses) {
-        const KeyAction action = actionOf(press);
-        if (press.key == SDLK_LEFT && action == FocusPreviousKey) steps -= 1;
-        if (press.key == SDLK_RIGHT && action == FocusNextKey) steps += 1;
-    }
-    for (const uint8_t button : app.input.padPresses) {
-        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) steps -= 1;
-        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) steps += 1;
-    }
+    // The arrows and the D-pad alike.
+    const int32_t steps = countPressed(app, RightKey) - countPressed(app, LeftKey);
     if (steps == 0) return;
     const int32_t index = ((slot + 3 * game.userMapsPage + steps) % mapLibrary.count + mapLibrary.count) %
                           mapLibrary.count;

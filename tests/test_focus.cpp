@@ -74,9 +74,9 @@ TEST_F(Focus, EveryFocusKeyMovesInCallingOrderAndWraps) {
         {"Down", SDLK_DOWN, KMOD_NONE, &game.newgameButton},
         {"Right", SDLK_RIGHT, KMOD_NONE, &game.newgameButton},
         {"Tab", SDLK_TAB, KMOD_NONE, &game.newgameButton},
-        {"Up wraps to the last", SDLK_UP, KMOD_NONE, &game.usermapsButton},
-        {"Left", SDLK_LEFT, KMOD_NONE, &game.usermapsButton},
-        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, &game.usermapsButton},
+        {"Up wraps to the last", SDLK_UP, KMOD_NONE, &game.collectionsButton},
+        {"Left", SDLK_LEFT, KMOD_NONE, &game.collectionsButton},
+        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, &game.collectionsButton},
         {"Ctrl+Tab is no focus key", SDLK_TAB, KMOD_LCTRL, &game.trainingButton},
     };
     harness::runFrames(2);
@@ -87,9 +87,9 @@ TEST_F(Focus, EveryFocusKeyMovesInCallingOrderAndWraps) {
         press(c.key, c.mod);
         EXPECT_EQ(focused(), c.expected);
     }
-    // Four steps go round the column; two presses in one frame both count.
+    // Five steps go round the column; two presses in one frame both count.
     openScene(MainMenu);
-    for (int i = 0; i < 4; ++i) press(SDLK_TAB);
+    for (int i = 0; i < 5; ++i) press(SDLK_TAB);
     EXPECT_EQ(focused(), &game.trainingButton);
     harness::pressKey(SDLK_DOWN);
     harness::pressKey(SDLK_DOWN);
@@ -339,6 +339,22 @@ TEST_F(Focus, EditorCursorNumberKeysSpaceAndThePromptsZapisz) {
     press(SDLK_SPACE);
     EXPECT_EQ(game.currentScene, UserMaps);
     EXPECT_NE(harness::readTextFile("UserMaps/1.map").find("#PWB#T#"), std::string::npos);
+}
+
+TEST_F(Focus, TheCollectionsSelectionTakesEnterSpaceAndTheArrows) {
+    harness::writeTextFile("Collections/c.txt", "Collection: C\n\n#####\n#@$.#\n#####\n\n######\n#@$ .#\n######\n");
+    game.collectionGridOpen = false;
+    openScene(Collections);
+    EXPECT_EQ(focused(), nullptr) << "the back button is out of the focus order";
+    press(SDLK_RETURN);
+    ASSERT_EQ(game.currentScene, Collections) << "Enter opens the collection, not the back button";
+    ASSERT_TRUE(game.collectionGridOpen);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(game.collectionLevel, 1) << "the arrows move the grid's selection";
+    press(SDLK_SPACE);
+    harness::runFrames(1);
+    EXPECT_EQ(game.currentScene, Game) << "Space plays the selected level";
+    EXPECT_EQ(mapLibrary.currentIndex, 1);
 }
 
 }  // namespace

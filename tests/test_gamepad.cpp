@@ -2,11 +2,13 @@
 // and out while the game runs, the D-pad and the left stick walking a level as held keys do
 // (the stick only past its dead zone) and moving the focus in menus, A pressing, B going back
 // in menus and taking back a step in a level, Y twice restarting, X asking for a hint, Start
-// pausing, Back opening the key help card, the shoulders zooming.
+// pausing, Back opening the key help card, the shoulders zooming; the collections screen's
+// selection moved by the D-pad, opened by A, left by B.
 #include "tests/test_game_support.h"
 
 #include "app/gamepad.h"
 #include "app/keys.h"
+#include "maps/collections.h"
 
 using namespace gametest;
 
@@ -214,3 +216,25 @@ TEST_F(Gamepad, TheHelpCardShowsTheGamepadColumnWhileOneIsConnected) {
 }
 
 }  // namespace
+
+TEST_F(Gamepad, CollectionsByDPadAAndB) {
+    // Two collections of one one-push level each; the list's selection is the screen's focus.
+    for (const char* name : {"a", "b"}) {
+        harness::writeTextFile(std::string("Collections/") + name + ".txt",
+                               std::string("Collection: ") + name + "\n\n#####\n#@$.#\n#####\n");
+    }
+    game.currentScene = Collections;
+    game.framesInScene = 0;
+    game.collectionGridOpen = false;
+    harness::runFrames(2);
+    ASSERT_EQ(collectionShelf.selected, 0);
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(collectionShelf.selected, 1);
+    pad.press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(game.currentScene, Collections) << "A opens the selection, not the back button";
+    EXPECT_TRUE(game.collectionGridOpen);
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(game.collectionGridOpen) << "B goes back to the list";
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(game.currentScene, MainMenu);
+}

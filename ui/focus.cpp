@@ -36,9 +36,10 @@ void step(Focus& focus, int delta) {
     focus.ringShown = true;
 }
 
+// Tab, Down and Right (and the D-pad's) go on; Shift+Tab, Up and Left go back.
 int stepOf(KeyAction action) {
-    if (action == FocusNextKey) return 1;
-    if (action == FocusPreviousKey) return -1;
+    if (action == FocusNextKey || action == DownKey || action == RightKey) return 1;
+    if (action == FocusPreviousKey || action == UpKey || action == LeftKey) return -1;
     return 0;
 }
 
