@@ -26,6 +26,15 @@
 
 namespace gametest {
 
+// A long room with one box far from its target: room to walk, undo and restart in.
+inline const std::vector<std::string> kLongRoom = {
+    "##########",
+    "#P       #",
+    "#        #",
+    "#  B   T #",
+    "##########",
+};
+
 // A push to the right wins; the row below lets the player walk without winning.
 inline const std::vector<std::string> kOnePushWithRoom = {
     "#######",

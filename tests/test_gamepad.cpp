@@ -14,14 +14,6 @@ using namespace gametest;
 
 namespace {
 
-const std::vector<std::string> kLongRoom = {
-    "##########",
-    "#P       #",
-    "#        #",
-    "#  B   T #",
-    "##########",
-};
-
 // A virtual controller with every button and axis of SDL's standard layout.
 class VirtualPad {
 public:

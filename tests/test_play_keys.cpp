@@ -13,14 +13,6 @@ using namespace gametest;
 
 namespace {
 
-const std::vector<std::string> kLongRoom = {
-    "##########",
-    "#P       #",
-    "#        #",
-    "#  B   T #",
-    "##########",
-};
-
 // A box two squares right of the player with open water behind it.
 const std::vector<std::string> kWaterRow = {
     "########",
