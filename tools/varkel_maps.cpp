@@ -561,11 +561,17 @@ int importCollectionsCommand(const std::vector<std::string>& files) {
     return status;
 }
 
+bool readRecordsFile(const std::string& path, RecordsStore& store);
+
 // collections: one line per collection in the screen's order: file name, name, levels, solved.
+
 int collectionsCommand(const std::vector<std::string>& args) {
     if (!args.empty()) return usage();
     chooseDirectoriesLikeTheGame();
     refreshCollectionShelf();
+    // Solved means won, as the records store beside the collections keeps it. A store the game
+    // would set aside counts nothing solved, as the game then counts, after the line saying why.
+    if (!readRecordsFile(gameDirectories.records, recordsStore)) recordsStore = RecordsStore{};
     for (const Collection& collection : collectionShelf.entries) {
         std::printf("%s\t%s\t%zu\t%d\n", printableText(collection.fileName).c_str(),
                     printableText(collection.name).c_str(), collection.levels.size(),
@@ -696,23 +702,30 @@ std::string secondsText(int64_t ms) {
 
 std::string countText(int32_t count) { return count < 0 ? "-" : std::to_string(count); }
 
+// A records store; empty when the file is not there (no level won yet). False, with a line on
+// stderr, when the file cannot be read or is no records store (the tool never sets it aside:
+// that is the game's to do, with its message).
+bool readRecordsFile(const std::string& path, RecordsStore& store) {
+    if (!fileExists(path)) return true;
+    std::string text;
+    if (readTextFile(path, text, std::size_t{1} << 30) != FileReadStatus::Ok) {
+        std::fprintf(stderr, "varkel-maps: %s: cannot be read\n", path.c_str());
+        return false;
+    }
+    std::string problem;
+    if (!parseRecords(text, store, problem)) {
+        std::fprintf(stderr, "varkel-maps: %s: not a records store: %s\n", path.c_str(), problem.c_str());
+        return false;
+    }
+    return true;
+}
+
 // One level a line, tab-separated: title, best moves, best pushes, least time in seconds, the
 // best solution by moves and the best by pushes in full letters ("-" for what is not known).
 int recordsCommand(const std::vector<std::string>& args) {
     if (!args.empty()) return usage();
-    const std::string path = recordsStorePath();
-    std::string text;
-    if (!fileExists(path)) return kExitOk;   // no level won yet
-    if (readTextFile(path, text, std::size_t{1} << 30) != FileReadStatus::Ok) {
-        std::fprintf(stderr, "varkel-maps: %s: cannot be read\n", path.c_str());
-        return kExitFailed;
-    }
     RecordsStore store;
-    std::string problem;
-    if (!parseRecords(text, store, problem)) {
-        std::fprintf(stderr, "varkel-maps: %s: not a records store: %s\n", path.c_str(), problem.c_str());
-        return kExitFailed;
-    }
+    if (!readRecordsFile(recordsStorePath(), store)) return kExitFailed;
     std::string out;
     for (const LevelRecord& level : store.levels) {
         const auto solution = [](const RecordResult& r) { return r.pushes >= 0 ? r.solution : std::string("-"); };

@@ -75,7 +75,7 @@ listed="$(cd "$game_dir" && "$build/varkel-maps" collections)" || fail "varkel-m
 printf '%s\n' "$listed" | grep -q "^Schowek próbny.txt	Schowek próbny	2	" ||
     fail "varkel-maps collections does not list the pasted collection: $listed"
 
-step "Enter opens the grid, Enter plays the first level, one step wins it"
+step "Enter opens the grid, Enter plays the first level, one step wins it and counts it solved"
 key Return
 settle 200 5000 >/dev/null
 shot grid
@@ -86,5 +86,9 @@ wait_for 10 "the won card with its three buttons" $(result_buttons)
 shot won
 
 close_game
+# The win is in the records store, so the collection counts one level solved.
+listed="$(cd "$game_dir" && "$build/varkel-maps" collections)" || fail "varkel-maps collections failed"
+printf '%s\n' "$listed" | grep -q "^Schowek próbny.txt	Schowek próbny	2	1$" ||
+    fail "after the win, varkel-maps collections does not count one level solved: $listed"
 check_sanitizer_reports
 note "passed in $((SECONDS - started_at)) s ($(basename "$build"))"

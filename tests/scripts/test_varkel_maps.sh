@@ -420,6 +420,14 @@ grep -q 'Nie znaleziono poziomów w pliku.' import.err || fail "no levels: $(cat
 expected=$(printf 'shipped.txt\tW grze\t1\t0\nZbiór.txt\tZbiór\t2\t0')
 out=$("$tool" collections)
 [[ $out == "$expected" ]] || fail "collections lists: $out"
+# A records store the game would set aside: the list still comes, nothing counted solved, and
+# the store is named on stderr and left as it was.
+printf 'not a records store\n' > records.txt
+out=$("$tool" collections 2> collections.err); status=$?
+[[ $status -eq 0 && $out == "$expected" ]] || fail "collections with a damaged store (exit $status): $out"
+grep -q 'records.txt: not a records store' collections.err || fail "the damaged store is named: $(cat collections.err)"
+[[ $(cat records.txt) == "not a records store" ]] || fail "the damaged store is left as it was"
+rm records.txt
 cd .. || exit 1
 
 if [[ $failures -ne 0 ]]; then
