@@ -125,9 +125,7 @@ void goToNextUnsolved(const GameMap& map) {
 
 // The right button of the training, user-map and collection cards.
 void runOtherMapButton(const AppContext& app, GameMap& map) {
-    // Enter stands for "Dalej" on a won collection level.
-    const bool confirmed = game.gameMode == CollectionGame && levelWon(map) && wasPressed(app, ConfirmKey);
-    if (!game.finishedButtons[2].updateAndDraw(app) && !confirmed) return;
+    if (!game.finishedButtons[2].updateAndDraw(app)) return;
     if (game.gameMode == CollectionGame) {
         goToNextUnsolved(map);
         return;
@@ -246,8 +244,11 @@ void runLevelOverlay(AppContext& app) {
         // A card that has just opened focuses its first button, or "Dalej" where it shows.
         focusWithin(app, {&game.overlayCornerButton, &game.finishedButtons[0], &game.finishedButtons[1],
                           &game.finishedButtons[2]});
-        if (game.gameMode == Campaign && levelWon(map) && mapLibrary.currentIndex < mapLibrary.count - 1)
-            preferFocus(app, game.finishedButtons[2]);
+        // Enter on a won card then goes on: the next campaign level, a collection's next unsolved.
+        if ((game.gameMode == Campaign && mapLibrary.currentIndex < mapLibrary.count - 1) ||
+            game.gameMode == CollectionGame) {
+            if (levelWon(map)) preferFocus(app, game.finishedButtons[2]);
+        }
         if (game.paused && (game.overlayCornerButton.updateAndDraw(app) || wasPressed(app, EscapeKey))) {
             game.paused = false;
             game.transitionStep = 0;   // the next overlay opens with the transition again

@@ -403,3 +403,26 @@ TEST_F(CollectionScreen, SolvedLevelsShowTheirBestAndReplayItFromTheGrid) {
     ASSERT_EQ(game.currentScene, Game);
     EXPECT_TRUE(game.replay.active);
 }
+
+TEST_F(CollectionScreen, EnterOnTheWonCardPressesTheFocusedButtonOnly) {
+    harness::writeTextFile("Collections/c.txt", collectionText("Trzy", 3));
+    enterScreen();
+    playAndStep(0, 0);
+    harness::runFrames(40);
+    ASSERT_TRUE(game.activeMap->finished);
+    // The card opens on "Dalej"; Left twice takes the focus to "Od nowa".
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+    ASSERT_EQ(app->focus.button, &game.finishedButtons[0]);
+    press(SDLK_RETURN);
+    harness::runFrames(2);
+    EXPECT_EQ(mapLibrary.currentIndex, 0) << "the level restarted, and Enter did not also go on";
+    EXPECT_FALSE(game.activeMap->finished);
+    // Won again, Enter goes on from "Dalej".
+    stepRight();
+    harness::runFrames(40);
+    ASSERT_TRUE(game.activeMap->finished);
+    press(SDLK_RETURN);
+    harness::runFrames(2);
+    EXPECT_EQ(mapLibrary.currentIndex, 1);
+}
