@@ -4,6 +4,7 @@
 
 #include "game/level_zoom.h"
 #include "game/map_drawing.h"
+#include "game/play_step.h"
 #include "solver/solver.h"
 #include "ui/draw_record.h"
 
@@ -27,20 +28,12 @@ std::vector<int32_t> markKey(const GameMap& map) {
     return key;
 }
 
-bool atRest(const GameMap& map) {
-    if (map.playerStep != 0) return false;
-    for (const int32_t step : map.boxStep) {
-        if (step > 0) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void resetDeadlocks(DeadlockView& view) { view = DeadlockView{}; }
 
 void updateDeadlocks(DeadlockView& view, HintState& hint, const GameMap& map) {
-    if (!atRest(map) || map.finished) return;
+    if (!stepsAtRest(map) || map.finished) return;
     const std::vector<int32_t> key = markKey(map);
     if (view.dead.empty() || key != view.markedFor) {
         view.dead = deadSquares(map);

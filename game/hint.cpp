@@ -6,7 +6,9 @@
 #include "game/level_zoom.h"
 #include "game/map_drawing.h"
 #include "game/mouse_walk.h"
+#include "game/play_step.h"
 #include "game/rules.h"
+#include "game/solution.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
 #include "ui/text.h"
@@ -35,28 +37,13 @@ void clearMessage(HintState& hint) {
     hint.messageFrames = 0;
 }
 
-bool atRest(const GameMap& map) {
-    if (map.playerStep != 0) return false;
-    return std::none_of(map.boxStep.begin(), map.boxStep.end(), [](int32_t step) { return step > 0; });
-}
-
-int32_t directionOfLetter(char letter) {
-    switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'u': return Up;
-        case 'r': return Right;
-        case 'd': return Down;
-        case 'l': return Left;
-        default: return -1;
-    }
-}
-
 // The pushes of `solution` played from `map` through the rules on a copy, each with the boxes
 // as they stand before it; empty when a step is refused (the solution does not fit the map).
 std::vector<HintPlanPush> planOf(const GameMap& map, const std::string& solution) {
     GameMap copy = map;
     std::vector<HintPlanPush> plan;
     for (const char letter : solution) {
-        const int32_t direction = directionOfLetter(letter);
+        const int32_t direction = directionOfStep(letter);
         if (direction < 0) return {};
         if (std::isupper(static_cast<unsigned char>(letter))) {
             plan.push_back({planBoxesKey(copy), copy.playerX, copy.playerY, direction});
@@ -219,7 +206,7 @@ void updateHint(HintState& hint, SearchWorker& worker, const GameMap& map) {
         }
     }
 
-    if (hint.requested && atRest(map)) {
+    if (hint.requested && stepsAtRest(map)) {
         hint.requested = false;
         if (hint.phase == HintPhase::Showing) {
             hint.phase = HintPhase::Performing;
@@ -244,7 +231,7 @@ int32_t nextHintStep(HintState& hint, const GameMap& map) {
         stopHint(hint);
         return -1;
     }
-    const int32_t direction = directionOfLetter(hint.steps[hint.nextStep]);
+    const int32_t direction = directionOfStep(hint.steps[hint.nextStep]);
     const bool push = std::isupper(static_cast<unsigned char>(hint.steps[hint.nextStep])) != 0;
     hint.nextStep += 1;
     // The push is the last step: the mark goes once it is taken.

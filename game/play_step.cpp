@@ -79,6 +79,15 @@ bool redoStep(GameMap& map) {
 
 bool undoLastStep(GameMap& map) { return undoStep(game.moveHistory, map); }
 
+bool stepsAtRest(const GameMap& map) {
+    if (map.playerStep != 0) return false;
+    // Every sliding box is in the list (it may also name boxes whose slide was ended).
+    const auto slides = [&map](int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < map.boxStep.size() && map.boxStep[static_cast<size_t>(i)] > 0;
+    };
+    return std::none_of(map.slidingBoxes.begin(), map.slidingBoxes.end(), slides);
+}
+
 void animateSteps(GameMap& map) {
     const int32_t speed = stepSpeedOf(map.difficultyLevel);
     if (map.playerStep > 0) {

@@ -23,6 +23,8 @@ bool redoStep(GameMap& map);
 // One frame of the step and slide animation at the level's step speed: the player's step and
 // every sliding box move on; a box coming to rest checks the win.
 void animateSteps(GameMap& map);
+// No step under way: the player stands and no box slides.
+bool stepsAtRest(const GameMap& map);
 
 // Takes back the last step of the attempt (see undoStep). False when there is none.
 bool undoLastStep(GameMap& map);

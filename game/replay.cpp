@@ -23,11 +23,9 @@ namespace {
 
 ReplayState& replay() { return game.replay; }
 
-bool atRest(const GameMap& map) { return map.playerStep == 0 && map.slidingBoxes.empty(); }
-
 // Ends the animation under way at once, as the step and push had finished.
 void settle(GameMap& map) {
-    while (!atRest(map)) animateSteps(map);
+    while (!stepsAtRest(map)) animateSteps(map);
 }
 
 void stepForward(GameMap& map) {
@@ -207,7 +205,7 @@ void runReplay(AppContext& app, GameMap& map) {
     // Each speed unit is one frame's worth of the game's own steps and animation; the key help
     // card holds the replay where it is.
     for (int32_t unit = 0; unit < r.speed && !game.helpCardOpen; ++unit) {
-        if (!r.paused && atRest(map)) stepForward(map);
+        if (!r.paused && stepsAtRest(map)) stepForward(map);
         animateSteps(map);
     }
 

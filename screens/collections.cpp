@@ -13,6 +13,7 @@
 #include "maps/collections.h"
 #include "maps/map_library.h"
 #include "maps/records.h"
+#include "screens/map_preview.h"
 #include "ui/draw.h"
 #include "ui/draw_record.h"
 #include "ui/focus.h"
@@ -59,18 +60,6 @@ struct KeptPreview {
 std::vector<KeptPreview> keptPreviews;
 constexpr size_t kMaxKeptPreviews = 3 * kGridPage;
 
-// The preview's colours, as the user maps browser draws its cards.
-SDL_Color previewColour(char letter, bool& painted) {
-    painted = true;
-    switch (letter) {
-        case '#': case 'W': return {255, 255, 255, 255};
-        case 'B': return {0, 0, 255, 255};
-        case 'P': return {255, 255, 0, 255};
-        case 'T': return {255, 0, 0, 255};
-        default: painted = false; return {0, 0, 0, 255};
-    }
-}
-
 // Draws a level's preview into a new texture: four pixels a square, fewer for large levels.
 // The window's drawing is recorded during a frame; a texture of our own is drawn at once.
 KeptPreview makePreview(SDL_Renderer* renderer, const std::string& path, int32_t level, const GameMap& map) {
@@ -90,9 +79,8 @@ KeptPreview makePreview(SDL_Renderer* renderer, const std::string& path, int32_t
     for (int y = 0; y < map.height && static_cast<size_t>(y) < map.rows.size(); ++y) {
         const std::string& row = map.rows[static_cast<size_t>(y)];
         for (int x = 0; x < map.width && static_cast<size_t>(x) < row.size(); ++x) {
-            bool painted = false;
-            const SDL_Color colour = previewColour(row[static_cast<size_t>(x)], painted);
-            if (!painted) continue;
+            SDL_Color colour;
+            if (!previewColourOf(row[static_cast<size_t>(x)], colour)) continue;
             SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
             const SDL_Rect square = {x * tile, y * tile, tile, tile};
             SDL_RenderFillRect(renderer, &square);
@@ -142,14 +130,6 @@ std::string cutText(const std::string& text, size_t letters) {
         if (count++ == letters) return text.substr(0, i) + "…";
     }
     return text;
-}
-
-void drawOutline(SDL_Renderer* renderer, SDL_Color colour, const SDL_Rect& box, int thickness) {
-    const SDL_Rect sides[4] = {{box.x, box.y, box.w, thickness},
-                               {box.x, box.y + box.h - thickness, box.w, thickness},
-                               {box.x, box.y, thickness, box.h},
-                               {box.x + box.w - thickness, box.y, thickness, box.h}};
-    drawFills(renderer, colour, SDL_BLENDMODE_NONE, sides, 4);
 }
 
 // Moves a selection by the frame's keys: arrows by `across` sideways (0: not at all) and

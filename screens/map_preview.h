@@ -11,3 +11,6 @@
 // red; floor, void and sunken boxes leave their pixels untouched. The draw colour is opaque
 // black afterwards.
 void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int centreY);
+
+// The preview's colour of a tile letter, as above; false for a letter whose pixels stay as they are.
+bool previewColourOf(char letter, SDL_Color& colour);

@@ -119,21 +119,32 @@ void runCardActions(AppContext& app, int32_t index) {
     }
 }
 
+// The preview's colours, by the tile letters that take them.
+struct PreviewPaint {
+    char letter1, letter2;
+    SDL_Color colour;
+};
+constexpr PreviewPaint kPreviewPaints[4] = {
+    {'#', 'W', {255, 255, 255, 255}},
+    {'B', 'B', {0, 0, 255, 255}},
+    {'P', 'P', {255, 255, 0, 255}},
+    {'T', 'T', {255, 0, 0, 255}},
+};
+
 }  // namespace
+
+bool previewColourOf(char letter, SDL_Color& colour) {
+    for (const PreviewPaint& paint : kPreviewPaints) {
+        if (letter != paint.letter1 && letter != paint.letter2) continue;
+        colour = paint.colour;
+        return true;
+    }
+    return false;
+}
 
 void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int centreY) {
     // One filled square per tile, gathered by colour: the same pixels as one point per pixel
     // at a small part of the cost.
-    struct Paint {
-        char letter1, letter2;
-        SDL_Color colour;
-    };
-    static const Paint paints[4] = {
-        {'#', 'W', {255, 255, 255, 255}},
-        {'B', 'B', {0, 0, 255, 255}},
-        {'P', 'P', {255, 255, 0, 255}},
-        {'T', 'T', {255, 0, 0, 255}},
-    };
     std::vector<SDL_Rect> squares[4];
     const int left = centreX - 2 * map.width;
     const int top = centreY - 2 * map.height;
@@ -142,7 +153,7 @@ void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int
         for (int x = 0; x < map.width && static_cast<size_t>(x) < row.size(); ++x) {
             const char letter = row[static_cast<size_t>(x)];
             for (int p = 0; p < 4; ++p) {
-                if (letter != paints[p].letter1 && letter != paints[p].letter2) continue;
+                if (letter != kPreviewPaints[p].letter1 && letter != kPreviewPaints[p].letter2) continue;
                 squares[p].push_back({left + kPreviewTile * x, top + kPreviewTile * y, kPreviewTile, kPreviewTile});
             }
         }
@@ -150,7 +161,7 @@ void drawMapPreview(SDL_Renderer* renderer, const GameMap& map, int centreX, int
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer, &mode);
     for (int p = 0; p < 4; ++p)
-        drawFills(renderer, paints[p].colour, mode, squares[p].data(), static_cast<int>(squares[p].size()));
+        drawFills(renderer, kPreviewPaints[p].colour, mode, squares[p].data(), static_cast<int>(squares[p].size()));
 }
 
 void userMapsScreenFrame(AppContext& app) {

@@ -195,7 +195,7 @@ int checkCommand(const std::vector<std::string>& args) {
 int32_t playMoves(GameMap& map, const std::string& moves, bool campaign) {
     int32_t applied = 0;
     for (const char letter : moves) {
-        const int32_t direction = directionOfLetter(letter);
+        const int32_t direction = directionOfStep(letter);
         const MoveResult result = tryMove(map, 0, 0, direction, -1, campaign);
         ++applied;
         if (result != Blocked) {

@@ -230,6 +230,14 @@ void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, con
     submit(renderer, op, rects);
 }
 
+void drawOutline(SDL_Renderer* renderer, SDL_Color colour, const SDL_Rect& box, int width) {
+    const SDL_Rect sides[4] = {{box.x, box.y, box.w, width},
+                               {box.x, box.y + box.h - width, box.w, width},
+                               {box.x, box.y + width, width, box.h - 2 * width},
+                               {box.x + box.w - width, box.y + width, width, box.h - 2 * width}};
+    drawFills(renderer, colour, SDL_BLENDMODE_NONE, sides, 4);
+}
+
 void setDrawScale(int32_t scale) { drawScale = scale < 1 ? 1 : scale; }
 
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect) {

@@ -34,6 +34,8 @@ void drawCopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect
 // as before afterwards.
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect);
 void drawFills(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect* rects, int count);
+// A frame `width` pixels wide along the inside of `box`, opaque.
+void drawOutline(SDL_Renderer* renderer, SDL_Color colour, const SDL_Rect& box, int width);
 
 // Every drawing from now on is magnified `scale` times about the window's top-left corner
 // (whole scales: pixels stay square and sharp), until the scale is set back to 1.

@@ -118,17 +118,10 @@ void drawFocusRing(const AppContext& app, const SDL_Rect& around) {
     constexpr int kWidth = 3;
     const SDL_Color amber = {255, 196, 40, 255};
     const SDL_Color dark = {10, 12, 20, 255};
-    const auto frame = [&app](SDL_Color colour, SDL_Rect r, int width) {
-        const SDL_Rect sides[4] = {{r.x, r.y, r.w, width},
-                                   {r.x, r.y + r.h - width, r.w, width},
-                                   {r.x, r.y + width, width, r.h - 2 * width},
-                                   {r.x + r.w - width, r.y + width, width, r.h - 2 * width}};
-        drawFills(app.renderer, colour, SDL_BLENDMODE_NONE, sides, 4);
-    };
     const SDL_Rect inner = {around.x - kGap, around.y - kGap, around.w + 2 * kGap, around.h + 2 * kGap};
     const SDL_Rect outer = {inner.x - kWidth, inner.y - kWidth, inner.w + 2 * kWidth, inner.h + 2 * kWidth};
-    frame(amber, outer, kWidth);
-    frame(dark, inner, 1);
+    drawOutline(app.renderer, amber, outer, kWidth);
+    drawOutline(app.renderer, dark, inner, 1);
 }
 
 void preferFocus(const AppContext& app, const Button& button) { app.focus.preferred = &button; }

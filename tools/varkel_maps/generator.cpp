@@ -7,6 +7,7 @@
 // solution never touches and rated with the reference search against the thresholds.
 #include "varkel_maps/generator.h"
 
+#include "game/solution.h"
 #include "maps/map_file.h"
 
 #include <algorithm>
@@ -315,7 +316,7 @@ std::vector<std::string> trimmed(const std::vector<std::string>& rows, const Lev
     }
     touched[y * width + x] = 1;
     for (const char letter : rating.solution) {
-        const int32_t d = directionOfLetter(letter);
+        const int32_t d = directionOfStep(letter);
         if (d < 0) break;
         x += kDx[d];
         y += kDy[d];

@@ -41,7 +41,7 @@ bool replay(const GameMap& level, const std::string& solution, LevelRating& rati
     bool won = false;
     for (const char letter : solution) {
         if (won) return false;  // steps after the win are never played
-        const int32_t d = directionOfLetter(letter);
+        const int32_t d = directionOfStep(letter);
         if (d < 0) return false;
         const int32_t nx = map.playerX + kDirectionDx[d], ny = map.playerY + kDirectionDy[d];
         int32_t pushed = -1;
@@ -103,8 +103,6 @@ int32_t pushesWithoutWater(const GameMap& level, uint64_t maxStates, double fall
 }
 
 }  // namespace
-
-int32_t directionOfLetter(char letter) { return directionOfStep(letter); }
 
 SolveLimits referenceLimits(uint64_t maxStates) {
     SolveLimits limits;

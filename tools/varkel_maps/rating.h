@@ -18,9 +18,6 @@ constexpr uint64_t kReferenceStateCap = 2'000'000;
 // the same count on any machine under any load.
 SolveLimits referenceLimits(uint64_t maxStates = kReferenceStateCap);
 
-// Direction code of a move letter (u r d l, either case; capitals are pushes), -1 for others.
-int32_t directionOfLetter(char letter);
-
 // Seconds a solution of `moves` steps takes with a key held, on the given tier.
 double playingSeconds(int32_t moves, int32_t difficultyLevel);
 
