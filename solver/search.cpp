@@ -137,26 +137,54 @@ int32_t Search::regionAfterPush(int32_t box, int32_t d, int32_t before) {
     return std::min(before, box);
 }
 
-// True when the memory held, counted by the capacity of every array, together with what
-// the arrays' next growth takes, could pass the cap.
-bool Search::overMemory() const {
-    const size_t pool = pool_.capacity() * sizeof(uint16_t);
-    const size_t table = table_.capacity() * sizeof(uint32_t);
-    const size_t links = (parent_.capacity() + push_.capacity()) * sizeof(uint32_t) +
-                         (pushes_.capacity() + idle_.capacity()) * sizeof(uint16_t) +
-                         expanded_.capacity();
-    const size_t open = open_.bytesHeld();
+// The bytes held, counted by the capacity of every array.
+size_t Search::heldBytes() const {
+    const size_t states = pool_.capacity() * sizeof(uint16_t) +
+                          (parent_.capacity() + push_.capacity()) * sizeof(uint32_t) +
+                          (pushes_.capacity() + idle_.capacity()) * sizeof(uint16_t) +
+                          expanded_.capacity();
     const size_t probe = groupProbe_ ? groupProbe_->bytesHeld() : 0;
     size_t rooms = 0;
     for (const auto& known : fillable_) rooms += known.size() * 32 + known.bucket_count() * 8;
-    const size_t held = pool + table + links + open + distanceBytes_ + probe + rooms +
-                        board_.distance.capacity() * sizeof(uint16_t);
-    // The arrays kept by state all grow at the same count of states, and several may
-    // double between two checks: each may add its capacity, and the last to grow holds its
-    // old buffer beside the new one.
-    const size_t growth = pool + table + links + 2 * open_.largestBytes() +
-                          std::max({pool, table, parent_.capacity() * sizeof(uint32_t)});
-    return held + growth > limits_.maxMemoryBytes;
+    return states + table_.capacity() * sizeof(uint32_t) + open_.bytesHeld() + distanceBytes_ +
+           probe + rooms + board_.distance.capacity() * sizeof(uint16_t);
+}
+
+// Called between expansions, and at once when the stored states come near the capacity of
+// their arrays. The arrays kept by state are grown here, all together and never by a
+// push_back: they stay kStateRoom states ahead of the count, more than a stretch between two
+// calls adds, so the growth this has to foresee is only what happens before the next call,
+// not a doubling of every array at once. They double while the cap allows it, and near the
+// cap grow by what it leaves. Only the hash table (doubled at a power of two of states) and
+// the open list's buckets grow on their own; the room for their next growth is kept. False
+// when the cap leaves no room for the next kStateRoom states: the search then gives up.
+bool Search::memoryAllows() {
+    const size_t count = parent_.size();
+    const size_t tableGrowth =
+        (count + kStateRoom) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
+    const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes();
+    if (reserved > limits_.maxMemoryBytes) return false;
+    const size_t capacity = parent_.capacity();
+    if (count + kStateRoom <= capacity) return true;
+
+    // Growing one array allocates its new buffer while the old one is still held: the
+    // largest of them, the pool, is held twice for a moment.
+    const size_t perState = words_ * sizeof(uint16_t) + 2 * sizeof(uint32_t) + sizeof(uint16_t) +
+                            (featureSpace_ ? sizeof(uint16_t) + 1 : 0);
+    const size_t pool = pool_.capacity() * sizeof(uint16_t);
+    if (reserved + pool > limits_.maxMemoryBytes) return false;
+    const size_t affordable = (limits_.maxMemoryBytes - reserved - pool) / perState;
+    const size_t grown = capacity + std::min(std::max(capacity, kStateRoom), affordable);
+    if (grown < count + kStateRoom) return false;
+    pool_.reserve(grown * words_);
+    parent_.reserve(grown);
+    push_.reserve(grown);
+    pushes_.reserve(grown);
+    if (featureSpace_) {
+        idle_.reserve(grown);
+        expanded_.reserve(grown);
+    }
+    return true;
 }
 
 bool Search::timeUp() const {
@@ -218,6 +246,10 @@ SolveOutcome Search::run() {
 
     table_.assign(1 << 16, 0);
     tableMask_ = table_.size() - 1;
+    if (!memoryAllows()) {
+        outcome.status = SolveStatus::GaveUp;
+        return outcome;
+    }
     bool found = false;
     const size_t slot = findSlot(start.data(), hashWords(start.data()), found);
     addState(start.data(), slot, 0, 0, 0);
@@ -247,10 +279,12 @@ SolveOutcome Search::run() {
         }
         // A stop request is one flag read, cheap enough for every state: a player who leaves
         // the screen frees the core at once. The clock and the memory are read every 16 states,
-        // as one state of a level with many boxes can take milliseconds.
+        // as one state of a level with many boxes can take milliseconds, and the memory also
+        // whenever the stored states come within half their room of their arrays' end.
         ++expanded;
-        if (limits_.stop.stop_requested() ||
-            ((expanded & 15) == 0 && (timeUp() || overMemory()))) {
+        const bool due = (expanded & 15) == 0;
+        if (limits_.stop.stop_requested() || (due && timeUp()) ||
+            ((due || parent_.size() + kStateRoom / 2 > parent_.capacity()) && !memoryAllows())) {
             outcome.status = SolveStatus::GaveUp;
             break;
         }

@@ -48,6 +48,10 @@ namespace solver {
 constexpr size_t kEstimateWeight = 2;  // weight of the estimate against the pushes made
 constexpr size_t kGreedyWeight = 5;    // the same outside the reference search
 constexpr uint32_t kIdleOrder = 0x80000000u;  // marks the cells of the second order
+// The stored states' arrays are kept this many states ahead of the count: far more than one
+// expansion adds (a push of every box each way, and the pushes of a tunnel or goal macro)
+// on any board a search within the memory cap can hold.
+constexpr size_t kStateRoom = size_t{1} << 16;
 
 class Search {
 public:
@@ -145,7 +149,8 @@ private:
 
     // The solution, the limits (search.cpp).
     std::string buildSolution(uint32_t goal, int32_t& pushes);
-    bool overMemory() const;
+    size_t heldBytes() const;
+    bool memoryAllows();
     bool timeUp() const;
     static double threadSeconds();
 
