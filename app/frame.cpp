@@ -158,7 +158,7 @@ bool frameStep(AppContext& app) {
     }
     // An exposed or resized window may no longer show the last picture presented.
     const bool presented = finishFrameDrawing(app.renderer, app.resized || app.exposed);
-    if (presented) SDL_RenderPresent(app.renderer);
+    if (presented) presentFrame(app.renderer);
     // Libraries replaced during the frame were still readable until now.
     releaseRetiredMaps();
     releaseRetiredSaves();

@@ -34,10 +34,12 @@ struct Tour {
     std::vector<uint64_t> hashes;
     std::vector<std::string> labels;   // the step each frame belongs to
     std::string failure;               // the first place where the tour went astray
+    int partFrames = 0;                // frames that drew and presented only part of the window
 
     void run(int frames, const std::string& label) {
         for (int i = 0; i < frames; ++i) {
             harness::runFrames(1);
+            partFrames += lastChangedArea().w > 0;
             hashes.push_back(hashOf(harness::readPixels()));
             labels.push_back(label);
         }
@@ -211,6 +213,9 @@ TEST(SkippedFrames, TheWindowShowsWhatDrawingEveryFrameShowsOnEveryScreen) {
     size_t changes = 0;
     for (size_t i = 1; i < reference.size(); ++i) changes += reference[i] != reference[i - 1];
     EXPECT_GE(static_cast<size_t>(harness::presentedFrames()), changes);
+    // The level's clock frames redraw and present only the clock's part of the window (the
+    // harness draws with SDL's software renderer, whose window keeps its picture).
+    EXPECT_GT(skipping.partFrames, 0);
 }
 
 // A frame recorded by hand: one picture copied, one rectangle filled.
@@ -360,12 +365,26 @@ TEST(SkippedFrames, LayersThatStayAreDrawnOnceAndTheWindowShowsTheWholeFrame) {
     std::vector<int> drawn;
     drawEveryFrame(false);
     for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
         if (frame == 11) {
             ASSERT_TRUE(replacePicture(0xFF00FF00u));
         }
         drawLayeredFrame(renderer, pictures, frame);
+        presentFrame(renderer);
         shown.push_back(harness::readPixels());
         drawn.push_back(operationsDrawnLastFrame());
+        // A frame that drew the clock alone over the kept layers drew and presented only
+        // where this clock and the last one stand (a pixel wider); the others, all of it.
+        const SDL_Rect area = lastChangedArea();
+        if (drawn.back() == 1) {
+            const SDL_Rect clocks = {1100 - 1, 16 - 1, 64 + 4 + 2, 24 + 2};  // every place the clock takes
+            SDL_Rect outside{};
+            EXPECT_GT(area.w, 0);
+            EXPECT_TRUE(SDL_IntersectRect(&area, &clocks, &outside) && SDL_RectEquals(&outside, &area))
+                << area.x << "," << area.y << " " << area.w << "x" << area.h;
+        } else {
+            EXPECT_EQ(area.w, 0);
+        }
     }
     // 83 operations a frame. The layers are drawn once more, into the kept texture, on the
     // second frame that begins with them, and again after a change among them; the frames

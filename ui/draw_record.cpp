@@ -3,6 +3,8 @@
 #include "ui/draw_record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,14 @@ size_t cachedOperations = 0;   // of `presented`'s first operations; 0 when the 
 // A shorter run of unchanged operations is not worth the texture's copy.
 constexpr size_t kMinCachedOperations = 16;
 int drawnOperations = 0;   // by the last frame, into the window or the kept layers
+// The part of the window the last frame drew, when it drew only part (the rest still showed
+// the same pixels); empty when it drew the whole window.
+SDL_Rect changedArea = {0, 0, 0, 0};
+// Whether the renderer draws straight into the window's own picture, which keeps every pixel
+// from one present to the next: SDL's software renderer on a window. A GL renderer's back
+// buffer holds nothing certain after a present.
+SDL_Renderer* keepingRenderer = nullptr;
+bool rendererKeepsPicture = false;
 // Textures destroyed since the list last drawn: an operation naming one may name a new texture
 // at the same address, so it and the operations after it count as changed.
 std::vector<SDL_Texture*> destroyedSinceDrawn;
@@ -162,6 +172,50 @@ void executeRange(SDL_Renderer* renderer, const DrawList& list, size_t first, si
         const DrawOperation& op = list.operations[i];
         execute(renderer, op, op.kind == DrawKind::Fill ? list.rects.data() + op.firstRect : nullptr);
     }
+}
+
+bool windowKeepsPicture(SDL_Renderer* renderer) {
+    if (renderer != keepingRenderer) {
+        SDL_RendererInfo info{};
+        keepingRenderer = renderer;
+        rendererKeepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+                               std::strcmp(info.name, "software") == 0 && SDL_RenderGetWindow(renderer) != nullptr;
+    }
+    return rendererKeepsPicture && SDL_GetRenderTarget(renderer) == nullptr;
+}
+
+// The window pixels an operation can touch, a pixel wider on every side for the rounding of
+// magnified and turned copies.
+SDL_Rect operationBounds(const DrawOperation& op, const DrawList& list) {
+    SDL_Rect box = op.target;
+    if (op.kind == DrawKind::Fill) {
+        box = {0, 0, 0, 0};
+        for (uint32_t i = 0; i < op.rectCount; ++i) {
+            const SDL_Rect& rect = list.rects[op.firstRect + i];
+            if (rect.w <= 0 || rect.h <= 0) continue;
+            if (box.w == 0) box = rect;
+            else SDL_UnionRect(&box, &rect, &box);
+        }
+    } else if (op.kind == DrawKind::CopyTurned) {
+        // Turned about its centre, it stays within the circle through its corners.
+        const int radius = static_cast<int>(std::ceil(std::hypot(op.target.w, op.target.h) / 2.0));
+        const int cx = op.target.x + op.target.w / 2, cy = op.target.y + op.target.h / 2;
+        box = {cx - radius, cy - radius, 2 * radius + 1, 2 * radius + 1};
+    }
+    if (box.w <= 0 || box.h <= 0) return {0, 0, 0, 0};
+    return {box.x * op.scale - 1, box.y * op.scale - 1, box.w * op.scale + 2, box.h * op.scale + 2};
+}
+
+// The window pixels the operations of `list` from `first` on can touch; empty for none.
+SDL_Rect rangeBounds(const DrawList& list, size_t first) {
+    SDL_Rect area = {0, 0, 0, 0};
+    for (size_t i = first; i < list.operations.size(); ++i) {
+        const SDL_Rect box = operationBounds(list.operations[i], list);
+        if (box.w == 0) continue;
+        if (area.w == 0) area = box;
+        else SDL_UnionRect(&area, &box, &area);
+    }
+    return area;
 }
 
 // Draws the list's first `count` operations into the layer texture, on a cleared background as
@@ -275,13 +329,33 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
         // reference that draws all of them.
         const size_t kept = havePresented && !windowDisturbed && !alwaysDraw ? samePrefix(recorded, presented) : 0;
         if (kept < cachedOperations) cachedOperations = 0;
+        const size_t cachedBefore = cachedOperations;
         // Kept anew when none are kept, or when clearly more stay than are kept.
         if (kept >= cachedOperations + kMinCachedOperations && kept < recorded.operations.size()) {
             cachedOperations = fillLayerCache(renderer, recorded, kept) ? kept : 0;
             drawnOperations += static_cast<int>(cachedOperations);
         }
+        // The last frame was drawn over the same texture, and the window still shows it: only
+        // the part that frame's later operations drew, or this one's draw, needs drawing. The
+        // texture is copied back there and this frame's later operations drawn over it, which
+        // leaves every pixel as drawing the whole window would.
+        changedArea = {0, 0, 0, 0};
+        if (cachedOperations > 0 && cachedOperations == cachedBefore && windowKeepsPicture(renderer)) {
+            SDL_Rect area = rangeBounds(presented, cachedOperations);
+            const SDL_Rect now = rangeBounds(recorded, cachedOperations);
+            if (area.w == 0) area = now;
+            else if (now.w != 0) SDL_UnionRect(&area, &now, &area);
+            int width = 0, height = 0;
+            SDL_GetRendererOutputSize(renderer, &width, &height);
+            const SDL_Rect window = {0, 0, width, height};
+            // A large change is drawn whole: the saving is in the small ones (a clock).
+            if (SDL_IntersectRect(&area, &window, &changedArea) &&
+                static_cast<int64_t>(changedArea.w) * changedArea.h * 4 > static_cast<int64_t>(width) * height)
+                changedArea = {0, 0, 0, 0};
+        }
         // The texture holds the cleared window with those operations on it, every pixel.
-        if (cachedOperations > 0) SDL_RenderCopy(renderer, layerCache, nullptr, nullptr);
+        if (changedArea.w > 0) SDL_RenderCopy(renderer, layerCache, &changedArea, &changedArea);
+        else if (cachedOperations > 0) SDL_RenderCopy(renderer, layerCache, nullptr, nullptr);
         else SDL_RenderClear(renderer);
         executeRange(renderer, recorded, cachedOperations, recorded.operations.size());
         drawnOperations += static_cast<int>(recorded.operations.size() - cachedOperations);
@@ -295,6 +369,19 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
     return draw;
 }
 
+void presentFrame(SDL_Renderer* renderer) {
+    if (renderer == nullptr) return;
+    if (changedArea.w > 0 && windowKeepsPicture(renderer)) {
+        // The software renderer draws into the window's picture; only the changed part of it
+        // is sent to the display.
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer), &changedArea, 1) == 0) return;
+    }
+    SDL_RenderPresent(renderer);
+}
+
+SDL_Rect lastChangedArea() { return changedArea; }
+
 void drawEveryFrame(bool always) { alwaysDraw = always; }
 
 int operationsDrawnLastFrame() { return drawnOperations; }
@@ -302,4 +389,5 @@ int operationsDrawnLastFrame() { return drawnOperations; }
 void forgetPresentedFrame() {
     havePresented = false;
     cachedOperations = 0;
+    changedArea = {0, 0, 0, 0};
 }

@@ -13,7 +13,9 @@
 // whose only change is its clock) draws those operations once into a texture of the window's
 // size and copies it on the following frames, drawing only the rest over it: the same list,
 // through the same calls, with the same pixels (blending into the texture may round a channel
-// by 1 otherwise than blending into the window).
+// by 1 otherwise than blending into the window). Where the window keeps its picture between
+// presents (SDL's software renderer), such a frame copies back and draws over only the part
+// where the last frame's later operations or its own fall, and presents only that part.
 //
 // A record holds all that decides the pixels of its operation: the texture and its blend mode,
 // colour and alpha modulation at the time of the call, the rectangles, the angle, the fill
@@ -53,6 +55,14 @@ void destroyTexture(SDL_Texture* texture);
 // caller then presents.
 void beginFrameDrawing();
 bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed);
+
+// Presents the frame finishFrameDrawing drew. Where the renderer draws straight into the
+// window's picture (SDL's software renderer), a frame that redrew only a part of the window
+// sends only that part to the display; otherwise the whole window is presented.
+void presentFrame(SDL_Renderer* renderer);
+// The part of the window the last frame drew and presented alone; empty when it drew the
+// whole window (or nothing). For tests and the benchmark.
+SDL_Rect lastChangedArea();
 
 // With true, every frame is drawn whole and presented whether it changed or not: the reference
 // for tests, and the benchmark that measures what drawing costs.
