@@ -527,6 +527,10 @@ level_still
 shot hint-marks
 key h
 level_still
+# The push started the clock: the frames that change only the clock present only its part of
+# the window, and the screen shows it running.
+clock_before="$(region_hash 0 0 1280 64)"
+wait_for 5 "the clock running on screen" "0,0,1280,64!=$clock_before"
 click_until 48 96 "the save prompt" "420,424,100,30!=$(region_hash 420 424 100 30)"
 click_until 420 424 "the main menu after \"Zapisz\"" $(main_menu)
 editor_save="$game_dir/Saves/ZZ-EDITOR-.sav"
