@@ -12,11 +12,17 @@
 //   varkel-maps rate [--max-states N] [--max-seconds S] FILE...
 //   varkel-maps generate [options] OUTDIR   (options in the README)
 //   varkel-maps records
+//   varkel-maps twins FILE...
+//   varkel-maps export FILE...
 //
 // play and solve take a .map file or a file in the classic notation; --index N picks the Nth
 // level of a classic file that holds several. play's MOVES may be shortened as solution files
 // write them: counts and bracketed groups ("3r2(dl)U"). records prints the player's records
-// store, found where the game finds it.
+// store, found where the game finds it. twins names every two levels among the files (.map
+// files, or every level of a file in the classic notation) that are the same puzzle turned or
+// mirrored, and exits with 1 when it finds any. export prints .map files as the levels of a
+// collection in the classic notation (water in the game's letters), each with its name as its
+// title.
 #include "game/rules.h"
 #include "maps/classic_levels.h"
 #include "maps/collections.h"
@@ -29,6 +35,7 @@
 #include "solver/solver.h"
 #include "varkel_maps/generator.h"
 #include "varkel_maps/rating.h"
+#include "varkel_maps/twins.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -74,7 +81,9 @@ int usage() {
                  "           [--water N] [--tier N] [--tries N] [--search-states N]\n"
                  "           [--rate-states N] [--min-states N] [--max-states N] [--min-pushes N]\n"
                  "           [--max-slack N] [--max-unused PERCENT] [--water-matters] OUTDIR\n"
-                 "       varkel-maps records\n");
+                 "       varkel-maps records\n"
+                 "       varkel-maps twins FILE...\n"
+                 "       varkel-maps export FILE...\n");
     return kExitUsage;
 }
 
@@ -743,6 +752,68 @@ int recordsCommand(const std::vector<std::string>& args) {
 // game's audio module, and with it the whole sound library, out of the tool.
 void playEffect(const std::string&) {}
 
+// --- levels that are one puzzle turned or mirrored ---
+
+int twinsCommand(const std::vector<std::string>& files) {
+    if (files.empty()) return usage();
+    struct Named {
+        std::string name;
+        std::string form;
+    };
+    std::vector<Named> levels;
+    bool failed = false;
+    for (const std::string& path : files) {
+        // A .map file, or a classic file of one level, loads at once; a classic file of
+        // several names its levels by number.
+        const LoadedMap only = loadLevel(path, 0);
+        std::vector<std::pair<std::string, LoadedMap>> loaded;
+        if (only.problem.rfind("holds ", 0) == 0) {
+            std::ifstream in(path, std::ios::binary);
+            const int64_t count = static_cast<int64_t>(readClassicLevels(in).size());
+            for (int64_t index = 1; index <= count; ++index)
+                loaded.emplace_back(path + " #" + std::to_string(index), loadLevel(path, index));
+        } else {
+            loaded.emplace_back(path, only);
+        }
+        for (const auto& [name, level] : loaded) {
+            if (!level.problem.empty()) {
+                printProblem(name, level);
+                failed = true;
+                continue;
+            }
+            levels.push_back({name, puzzleForm(level.map)});
+        }
+    }
+    bool twins = false;
+    for (size_t a = 0; a < levels.size(); ++a) {
+        for (size_t b = a + 1; b < levels.size(); ++b) {
+            if (levels[a].form != levels[b].form) continue;
+            std::printf("%s = %s\n", levels[a].name.c_str(), levels[b].name.c_str());
+            twins = true;
+        }
+    }
+    std::printf("%zu levels, %s\n", levels.size(), twins ? "twins found" : "no two alike");
+    return failed || twins ? kExitFailed : kExitOk;
+}
+
+// --- levels written for a collection ---
+
+int exportCommand(const std::vector<std::string>& files) {
+    if (files.empty()) return usage();
+    bool failed = false;
+    for (const std::string& path : files) {
+        const LoadedMap loaded = loadLikeTheGame(path);
+        if (!loaded.problem.empty()) {
+            // Not among the levels: the output stays a collection.
+            std::fprintf(stderr, "%s: error: %s\n", path.c_str(), loaded.problem.c_str());
+            failed = true;
+            continue;
+        }
+        std::printf("\n%s", collectionLevelText(loaded.map).c_str());
+    }
+    return failed ? kExitFailed : kExitOk;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string command = argv[1];
@@ -753,6 +824,8 @@ int main(int argc, char** argv) {
     if (command == "import") return importCommand(args);
     if (command == "rate") return rateCommand(args);
     if (command == "generate") return generateCommand(args);
+    if (command == "twins") return twinsCommand(args);
+    if (command == "export") return exportCommand(args);
     if (command == "records") return recordsCommand(args);
     if (command == "collections") return collectionsCommand(args);
     return usage();

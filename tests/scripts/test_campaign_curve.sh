@@ -10,27 +10,9 @@ set -uo pipefail
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 tool=$build_dir/varkel-maps
-bench=$source_dir/../shared/bench/boxoban/hard-000.txt
-if [[ ! -f $bench ]]; then
-  echo "SKIPPED: $bench is absent, so the campaign cannot be measured against it"
-  exit 77
-fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-field() { sed -n "s/^$2=\\([^\\r]*\\)\\r\\?$/\\1/p" "$1" | head -n 1; }
-# rated LINE KEY: one key=value field of a rating line.
-rated() { sed -n "s/.* $2=\\([^ ]*\\).*/\\1/p" <<< " $1 "; }
-# A states value for sorting and comparing: "unknown" lies past every count.
-states_of() { local s; s=$(rated "$1" states); [[ $s == unknown ]] && echo 999999999999 || echo "${s:-0}"; }
-
-# --- the benchmark sample: the first 200 levels, imported into the game's letters ---
-awk '/^;/ { n++ } n <= 200' "$bench" > "$work/sample.txt"
-"$tool" import "$work/sample.txt" "$work/bench" > /dev/null 2>&1
-bench_files=("$work"/bench/*.map)
-[[ ${#bench_files[@]} -eq 200 ]] || fail "the benchmark sample holds ${#bench_files[@]} levels, not 200"
+source "$source_dir/tests/scripts/curve_lib.sh"
 
 cd "$source_dir" || exit 1
 mapfile -t campaign < <(for f in Maps/*.map; do echo "$(field "$f" difficulty) $f"; done | sort -n | cut -d' ' -f2)
@@ -39,11 +21,7 @@ out=$("$tool" rate "${campaign[@]}" "${bench_files[@]}"); status=$?
 echo "rated ${#campaign[@]} campaign and ${#bench_files[@]} benchmark levels in $((SECONDS - start)) s"
 [[ $status -eq 0 ]] || fail "rate exit $status: every level must be rated"
 
-mapfile -t sorted < <(grep "^$work/bench/" <<< "$out" | while read -r line; do states_of "$line"; done | sort -n)
-# Nearest-rank percentile of the benchmark's states.
-percentile() { local n=${#sorted[@]} p=$1; local i=$(((p * n + 99) / 100)); echo "${sorted[$((i - 1))]}"; }
-p25=$(percentile 25); p50=$(percentile 50); p90=$(percentile 90); p99=$(percentile 99)
-echo "benchmark states: 25th $p25, median $p50, 90th $p90, 99th $p99"
+benchmark_percentiles "$out"
 
 # median of the given numbers (the lower middle for an even count, the stricter reading).
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

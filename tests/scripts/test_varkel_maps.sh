@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level tool on small fixtures: rule cases through `play`, `check` verdicts, the solver's
 # exit codes and water handling, `rate` figures and verdicts, `generate` reproducibility and
-# thresholds, `import` of the classic notation, and `import --collection` and `collections`.
+# thresholds, `import` of the classic notation, `import --collection` and `collections`, and
+# `export` and `twins`.
 # Called with the build directory and the source directory.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -428,6 +429,28 @@ out=$("$tool" collections 2> collections.err); status=$?
 grep -q 'records.txt: not a records store' collections.err || fail "the damaged store is named: $(cat collections.err)"
 [[ $(cat records.txt) == "not a records store" ]] || fail "the damaged store is left as it was"
 rm records.txt
+
+# --- export and twins ---
+# A level with water, exported and imported again, is the same level; its copies turned or
+# mirrored (the player elsewhere in the same region) are its twins, a changed one is not.
+mkmap pond.map 1 "#######" "#P B  #" "# WBT #" "#  T  #" "#######"
+"$tool" export pond.map > pond.txt || fail "export exits $?"
+[[ $(sed -n 4p pond.txt) == "# ~\$. #" && $(tail -n 1 pond.txt) == "Title: fixture" ]] ||
+  fail "export writes the board with its water and title: $(cat pond.txt)"
+rm -rf again && "$tool" import pond.txt again > /dev/null || fail "the export is imported again"
+[[ $(sed -n '/^mapstart/,/^mapend/p' again/*.map | tr -d '\r') == $(sed -n '/^mapstart/,/^mapend/p' pond.map) ]] ||
+  fail "export and import give back the board: $(cat again/*.map)"
+mkmap turned.map 1 "#####" "#  P#" "# W #" "#TBB#" "# T #" "#   #" "#####"
+mkmap mirror.map 1 "#######" "#  B P#" "# TBW #" "#  T  #" "#######"
+mkmap other.map 1 "#######" "#P B  #" "# WBT #" "# T   #" "#######"
+out=$("$tool" twins pond.map turned.map mirror.map other.map); status=$?
+expected=$(printf 'pond.map = turned.map\npond.map = mirror.map\nturned.map = mirror.map\n4 levels, twins found')
+[[ $status -eq 1 && $out == "$expected" ]] || fail "twins (exit $status): $out"
+"$tool" export other.map mirror.map > both.txt || fail "export of two levels exits $?"
+out=$("$tool" twins pond.map both.txt); status=$?
+expected=$(printf 'pond.map = both.txt #2\n3 levels, twins found')
+[[ $status -eq 1 && $out == "$expected" ]] || fail "twins reads a collection level by level (exit $status): $out"
+"$tool" twins pond.map other.map > /dev/null || fail "two different levels are no twins"
 cd .. || exit 1
 
 if [[ $failures -ne 0 ]]; then
