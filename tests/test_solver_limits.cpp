@@ -78,10 +78,13 @@ TEST(SolverLimits, MemoryCapHoldsForEveryByteAllocated) {
         const size_t before = liveBytes.load();
         peakBytes.store(before);
         const SolveOutcome outcome = solveLevel(hall, limits);
-        // The search really ran into the cap, and never held more than it allows.
+        // The search really ran into the cap, and never held more than it allows, but used
+        // most of it: the arrays grow by what the cap leaves instead of stopping short of a
+        // doubling they could not take.
         EXPECT_EQ(outcome.status, SolveStatus::GaveUp);
         EXPECT_GT(outcome.statesStored, 10000u);
         EXPECT_LE(peakBytes.load() - before, cap);
+        EXPECT_GT(peakBytes.load() - before, cap / 4 * 3);
         std::printf("cap %zu MB: peak %.1f MB, %llu states stored\n", cap >> 20,
                     static_cast<double>(peakBytes.load() - before) / 1048576.0,
                     static_cast<unsigned long long>(outcome.statesStored));
