@@ -3,7 +3,9 @@
 # on the X server's clipboard (xclip) and pasted with Ctrl+V on the collections screen, which
 # writes it into UserCollections and selects it; the level tool lists it as the game does; Enter
 # opens its grid, Enter plays its first level, one step to the right wins it and the won card
-# shows. Whatever binary the build directory holds is played (the sanitizer one in that build).
+# shows. Then the shipped water collection: its first level, chosen with the arrows, played to a
+# win with a solution of the level tool. Whatever binary the build directory holds is played
+# (the sanitizer one in that build).
 #
 #   bash test_e2e_collections.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -90,5 +92,30 @@ close_game
 listed="$(cd "$game_dir" && "$build/varkel-maps" collections)" || fail "varkel-maps collections failed"
 printf '%s\n' "$listed" | grep -q "^Schowek próbny.txt	Schowek próbny	2	1$" ||
     fail "after the win, varkel-maps collections does not count one level solved: $listed"
+check_sanitizer_reports
+
+step "the shipped water collection: its first level played to a win from the grid"
+# Its first level as the game reads it (for its size on screen) and a solution of it.
+"$build/varkel-maps" import --level 1 "$source/Collections/wodne-sciezki.txt" "$work/water" >/dev/null ||
+    fail "the first level of Collections/wodne-sciezki.txt cannot be imported"
+water_level="$(ls "$work"/water/*.map | head -n 1)"
+water_moves="$(timeout 120 "$build/varkel-maps" solve --max-seconds 60 "$water_level" | sed -n 's/^solution: //p')"
+[ -n "$water_moves" ] || fail "varkel-maps found no solution for $water_level"
+start_game "$game_dir" "$build/varkel"
+wait_for 30 "the main menu" $(main_menu) $(drawn_at 640 624 16)
+click_until 640 624 "the collections screen" $(collections_screen)
+# GRIGoRusha, GRIGoRusha II, then Wodne ścieżki.
+key Down Down Return
+settle 200 5000 >/dev/null
+shot water-grid
+key Return
+wait_for 10 "the level (the side buttons)" $(game_buttons)
+shot water-level
+play_moves "$water_level" "$water_moves" || fail "the solution could not be played: $(cat "$work/moves.txt")"
+wait_for 10 "the won card with its three buttons" $(result_buttons)
+close_game
+listed="$(cd "$game_dir" && "$build/varkel-maps" collections)" || fail "varkel-maps collections failed"
+printf '%s\n' "$listed" | grep -q "^wodne-sciezki.txt	Wodne ścieżki	50	1$" ||
+    fail "after the win, varkel-maps collections does not count one water level solved: $listed"
 check_sanitizer_reports
 note "passed in $((SECONDS - started_at)) s ($(basename "$build"))"
