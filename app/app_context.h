@@ -29,10 +29,18 @@ struct Focus {
 constexpr uint8_t kSideArrows = 1;     // Left and Right, and the D-pad's
 constexpr uint8_t kUpDownArrows = 2;   // Up and Down, and the D-pad's
 
+// Sizes and positions are in the layout's units: window pixels divided by the interface scale,
+// so the layout of a 1280 by 720 window holds on every window at least that large.
 struct AppContext {
-    int32_t width = 0;         // window width the layout was last computed for
-    int32_t height = 0;        // window height the layout was last computed for
-    int32_t mouseX = 0;        // sampled once per frame
+    int32_t width = 0;         // window width the layout was last computed for, in layout units
+    int32_t height = 0;        // window height the layout was last computed for, in layout units
+    int32_t scale = 1;         // the interface scale: window pixels per layout unit
+    int32_t maxScale = 0;      // the largest interface scale allowed; 0 for no limit
+    int32_t pixelWidth = 0;    // the window's drawable size in pixels
+    int32_t pixelHeight = 0;
+    int32_t pointWidth = 0;    // the window's size in the coordinates of mouse positions, which
+    int32_t pointHeight = 0;   // on a HiDPI desktop are fewer than its pixels
+    int32_t mouseX = 0;        // sampled once per frame, in layout units
     int32_t mouseY = 0;
     bool leftDown = false;     // left mouse button held at the moment of sampling
     bool rightDown = false;    // right mouse button held (no screen reads it)

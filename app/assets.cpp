@@ -7,6 +7,7 @@
 #include "app/layout.h"
 #include "maps/paths.h"
 #include "ui/draw.h"
+#include "ui/text.h"
 
 #include <SDL_image.h>
 #include <cstdio>
@@ -143,6 +144,9 @@ bool loadAssets(AppContext& app) {
     g.fontSmall = TTF_OpenFont(font.c_str(), 16);
     // The caller says why and ends the game.
     if (g.fontLarge == nullptr || g.fontSmall == nullptr) return false;
+    // A larger interface renders its texts from the same face at larger sizes.
+    noteFontSource(g.fontLarge, font, 24);
+    noteFontSource(g.fontSmall, font, 16);
 
     g.logo = image("logo.png");
     g.trainingButton = makeButton("trainingButton", 2, 0, 0);

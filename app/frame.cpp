@@ -89,8 +89,10 @@ bool startUp(AppContext& app) {
     // Shown only once its renderer exists: an OpenGL renderer makes SDL destroy the first window
     // and create another, and a window shown meanwhile would flash up and vanish (and anything
     // that found it, a window manager or a test, would hold a window that is gone).
+    // On a HiDPI desktop the window has more pixels than its size says: the interface scale
+    // then fills them (sampleWindowSize).
     app.window = SDL_CreateWindow("varkel.", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kStartWidth, kStartHeight, SDL_WINDOW_HIDDEN);
+                                  kStartWidth, kStartHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     app.renderer = createChosenRenderer(app.window);
     if (app.window != nullptr) SDL_ShowWindow(app.window);
     if (app.window == nullptr || app.renderer == nullptr)
@@ -106,11 +108,16 @@ bool startUp(AppContext& app) {
         if (icon != nullptr) SDL_SetWindowIcon(app.window, icon);
         else std::fprintf(stderr, "varkel: missing picture %s\n", iconPath.c_str());
     }
+    // The layout starts at the window's own size and scale.
+    sampleWindowSize(app);
+    app.resized = false;
 
     // The font opened above; should it have gone since, the game ends the same way.
     if (!loadAssets(app)) endWithoutFont();
     loadPlayerSettings();
     applyKeptSettings(app);
+    // scale=1 keeps the interface at 1x; the first frame samples the window with it.
+    app.maxScale = settingNumber(kScaleSetting, 0);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // The records of won levels; a damaged store is set aside and the player told where.
     const std::string recordsProblem = loadRecords(recordsStore, gameDirectories.records);
@@ -131,18 +138,41 @@ void sampleMouse(AppContext& app) {
     const uint32_t buttons = SDL_GetMouseState(&app.mouseX, &app.mouseY);
     app.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
     app.rightDown = (buttons & SDL_BUTTON_RMASK) != 0;
+    mouseToLayout(app);
+}
+
+void mouseToLayout(AppContext& app) {
+    const SDL_Point mouse = layoutPoint(app, app.mouseX, app.mouseY);
+    app.mouseX = mouse.x;
+    app.mouseY = mouse.y;
+    for (MousePress& press : app.input.mousePresses) {
+        const SDL_Point at = layoutPoint(app, press.x, press.y);
+        press.x = at.x;
+        press.y = at.y;
+    }
 }
 
 void sampleWindowSize(AppContext& app) {
-    int w = app.width, h = app.height;
-    if (app.window != nullptr) SDL_GetWindowSize(app.window, &w, &h);
-    if (w == app.width && h == app.height) {
-        app.resized = false;
-    } else {
-        app.resized = true;
-        app.width = w;
-        app.height = h;
+    int pointW = app.pointWidth > 0 ? app.pointWidth : app.width;
+    int pointH = app.pointHeight > 0 ? app.pointHeight : app.height;
+    if (app.window != nullptr) SDL_GetWindowSize(app.window, &pointW, &pointH);
+    int pixelW = pointW, pixelH = pointH;
+    if (app.renderer == nullptr || SDL_GetRendererOutputSize(app.renderer, &pixelW, &pixelH) != 0 || pixelW <= 0 ||
+        pixelH <= 0) {
+        pixelW = pointW;
+        pixelH = pointH;
     }
+    const int32_t scale = interfaceScaleFor(pixelW, pixelH, app.maxScale);
+    app.resized = pixelW != app.pixelWidth || pixelH != app.pixelHeight || pointW != app.pointWidth ||
+                  pointH != app.pointHeight || scale != app.scale;
+    app.pointWidth = pointW;
+    app.pointHeight = pointH;
+    app.pixelWidth = pixelW;
+    app.pixelHeight = pixelH;
+    app.scale = scale;
+    app.width = pixelW / scale;
+    app.height = pixelH / scale;
+    setInterfaceScale(scale);
 }
 
 bool frameStep(AppContext& app) {
@@ -184,8 +214,8 @@ int runMainLoop() {
         while (app.running) {
             pollEvents(app);
             app.frames += 1;
-            sampleMouse(app);
             sampleWindowSize(app);
+            sampleMouse(app);
             const bool presented = frameStep(app);
             countFrame(stats, presented);
             sleepTicks(ticksUntilNextFrame(pacer, SDL_GetPerformanceCounter()), ticksPerSecond);

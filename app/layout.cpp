@@ -4,6 +4,8 @@
 #include "app/game_state.h"
 #include "ui/draw.h"
 
+#include <algorithm>
+
 void applyLayout(const AppContext& app) {
     const int W = app.width;
     const int H = app.height;
@@ -48,4 +50,18 @@ void applyLayout(const AppContext& app) {
 
     game.overlayCornerButton.x = cx + 325;
     game.overlayCornerButton.y = cy - 206;
+}
+
+int32_t interfaceScaleFor(int32_t pixelWidth, int32_t pixelHeight, int32_t maxScale) {
+    int32_t scale = std::max(1, std::min(pixelWidth / kStartWidth, pixelHeight / kStartHeight));
+    if (maxScale > 0) scale = std::min(scale, maxScale);
+    return scale;
+}
+
+SDL_Point layoutPoint(const AppContext& app, int32_t x, int32_t y) {
+    // Mouse coordinates to pixels (a HiDPI window has more pixels than points), then to units.
+    const int64_t scale = std::max(1, app.scale);
+    const int64_t px = app.pointWidth > 0 ? int64_t{x} * app.pixelWidth / app.pointWidth : x;
+    const int64_t py = app.pointHeight > 0 ? int64_t{y} * app.pixelHeight / app.pointHeight : y;
+    return SDL_Point{static_cast<int>(px / scale), static_cast<int>(py / scale)};
 }

@@ -17,6 +17,9 @@ inline constexpr const char* kMuteSetting = "mute";               // 0 or 1
 inline constexpr const char* kFullscreenSetting = "fullscreen";   // 0 or 1
 inline constexpr const char* kZoomSetting = "zoom";               // the level zoom asked for
 inline constexpr const char* kDeadlocksSetting = "deadlocks";     // 0 or 1: K's dead-square marks
+// The largest interface scale (1 keeps the 1280 by 720 interface on any window); only the
+// player writes it, the game never does.
+inline constexpr const char* kScaleSetting = "scale";
 
 // What a key's value may be.
 enum class SettingKind { Flag, Number, Word };

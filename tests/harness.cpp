@@ -65,11 +65,13 @@ void runFrames(int n) {
         // The scripted presses wait in SDL's own queue and are taken by the main loop's code.
         pollEvents(context);
         context.frames += 1;
+        sampleWindowSize(context);
+        // The scripted mouse is in window coordinates, as a real one.
         context.mouseX = scriptedMouseX;
         context.mouseY = scriptedMouseY;
         context.leftDown = scriptedLeftDown;
         context.rightDown = false;
-        sampleWindowSize(context);
+        mouseToLayout(context);
         if (frameStep(context)) presentedCount += 1;
     }
 }

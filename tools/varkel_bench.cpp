@@ -1,6 +1,7 @@
 // varkel-bench: how much of its 16 ms frame each screen takes with SDL's software renderer.
 // Runs the game's own start-up and frame step headless (dummy video and audio drivers, window
-// 1280 x 720) in a scratch working directory, drives every screen with scripted mouse and keys,
+// 1280 x 720, and 2560 x 1440 and 3840 x 2160 for the interface at 2x and 3x) in a scratch
+// working directory, drives every screen with scripted mouse and keys,
 // and prints per screen the median and 99th percentile of the CPU time of one frame step, next
 // to two references measured in the same run: the bare frame (clear, present) and the blend
 // floor (clear, one alpha-blended fill of the whole window, present). Also prints the time from
@@ -220,7 +221,6 @@ void prepareFixtures(const std::string& source) {
     if (mapLibrary.count == 0) {
         std::fprintf(stderr, "varkel-bench: the project has no campaign levels; using a 30x20 level of its own\n");
         writeFile(joinPath(kMapsDir, "bench.map"), benchMapText("Bench", 0, 0));
-        loadMapLibrary(kMapsDir);
         if (mapLibrary.count == 0) die("the bench's own campaign level was not loaded");
     }
 
@@ -262,11 +262,12 @@ double timedFrame(const Input& input, clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
     while (SDL_PollEvent(&event)) {
     }
     app.frames += 1;
+    sampleWindowSize(app);
     app.mouseX = input.mouseX;
     app.mouseY = input.mouseY;
     app.leftDown = input.leftDown;
     app.rightDown = false;
-    sampleWindowSize(app);
+    mouseToLayout(app);
     frameStep(app);
     return nowMs(clock) - start;
 }
@@ -405,7 +406,7 @@ void startUserMapGame(int32_t index) {
     switchScene(Game);
 }
 
-Result gameWhileWalking(int frames) {
+Result gameWhileWalking(int frames, const std::string& suffix = "") {
     loadMapLibrary(kMapsDir);
     const int32_t index = largestLevel();
     startCampaignLevel(index);
@@ -428,7 +429,7 @@ Result gameWhileWalking(int frames) {
     if (moves * (kStepFrames + 2) < frames) die("the player stood still on the game screen");
     const GameMap& shown = *game.activeMap;
     return summarise("game_largest_level_" + std::to_string(shown.width) + "x" +
-                         std::to_string(shown.height) + "_walking",
+                         std::to_string(shown.height) + "_walking" + suffix,
                      samples);
 }
 
@@ -501,6 +502,15 @@ Result gameWhileSearching(int frames) {
 }
 
 // --- The other screens ----------------------------------------------------------------------
+
+// The window at `scale` times 1280 x 720, whose interface is then drawn at that scale; the next
+// frame takes the size.
+void useWindowScale(int scale) {
+    SDL_SetWindowSize(app.window, kWidth * scale, kHeight * scale);
+    timedFrame(Input{});
+    if (app.scale != scale || app.width != kWidth || app.height != kHeight)
+        die("the window did not take the interface scale " + std::to_string(scale));
+}
 
 Result idleScreen(const std::string& name, int32_t scene, int frames) {
     switchScene(scene);
@@ -850,6 +860,16 @@ int main(int argc, char** argv) {
         scenes.push_back(played);
     }
     drawEveryFrame(true);
+
+    // The interface at 2x and 3x (a 2560 x 1440 and a 3840 x 2160 window), against the floor
+    // of the 1280 x 720 window like every other scene.
+    for (int scale : {2, 3}) {
+        useWindowScale(scale);
+        const std::string suffix = "_" + std::to_string(scale) + "x";
+        scenes.push_back(idleScreen("main_menu" + suffix, MainMenu, options.frames));
+        scenes.push_back(gameWhileWalking(options.frames, suffix));
+    }
+    useWindowScale(1);
 
     printReference(bareResult);
     printReference(floorResult);

@@ -111,7 +111,8 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     // Nothing outside the viewport is drawn, so a rectangle wholly outside costs nothing.
     SDL_Rect viewport = {0, 0, 0, 0};
     SDL_RenderGetViewport(renderer, &viewport);
-    const SDL_Rect visible = {0, 0, viewport.w, viewport.h};
+    const int32_t scale = interfaceScale();   // the target is in the layout's units
+    const SDL_Rect visible = {0, 0, viewport.w / scale, viewport.h / scale};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&dst, &visible, &clipped)) return true;
 

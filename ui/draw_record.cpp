@@ -22,9 +22,11 @@ struct DrawOperation {
     SDL_Rect source = {0, 0, 0, 0};
     SDL_Rect target = {0, 0, 0, 0};
     double angle = 0.0;
+    bool atPixels = false;    // a copy whose target is in window pixels
     uint32_t firstRect = 0;   // a fill's rectangles in the list's rectangle store
     uint32_t rectCount = 0;
-    int32_t scale = 1;        // magnification about the window's top-left corner
+    int32_t scale = 1;        // magnification about the window's top-left corner: the draw
+                              // scale times the interface scale (1 for a copy at pixels)
 };
 
 // A frame's drawing. The vectors keep their room from frame to frame: once the longest frame
@@ -43,6 +45,8 @@ bool alwaysDraw = false;
 uint64_t texturesDestroyed = 0;
 std::vector<SDL_Texture*> destroyAfterFrame;
 int32_t drawScale = 1;
+int32_t uiScale = 1;
+std::vector<SDL_Rect> pixelCopies;   // of the last frame drawn
 
 // The first operations of the list last drawn, drawn once more into a texture of the window's
 // size while they stay the same from frame to frame (a level whose only change is its clock):
@@ -77,7 +81,7 @@ bool sameColour(const SDL_Color& a, const SDL_Color& b) {
 bool sameOperation(const DrawOperation& a, const DrawList& listA, const DrawOperation& b, const DrawList& listB) {
     if (a.kind != b.kind || a.mode != b.mode || !sameColour(a.colour, b.colour) || a.texture != b.texture ||
         a.wholeTexture != b.wholeTexture || !sameRect(a.target, b.target) || a.angle != b.angle ||
-        a.rectCount != b.rectCount || a.scale != b.scale)
+        a.rectCount != b.rectCount || a.scale != b.scale || a.atPixels != b.atPixels)
         return false;
     if (!a.wholeTexture && !sameRect(a.source, b.source)) return false;
     for (uint32_t i = 0; i < a.rectCount; ++i)
@@ -246,7 +250,7 @@ bool fillLayerCache(SDL_Renderer* renderer, const DrawList& list, size_t count) 
 void submit(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
     if (renderer == nullptr) return;
     DrawOperation kept = op;
-    kept.scale = drawScale;
+    kept.scale = op.atPixels ? drawScale : drawScale * uiScale;
     if (!recording) {
         execute(renderer, kept, rects);
         return;
@@ -293,6 +297,19 @@ void drawOutline(SDL_Renderer* renderer, SDL_Color colour, const SDL_Rect& box, 
 }
 
 void setDrawScale(int32_t scale) { drawScale = scale < 1 ? 1 : scale; }
+
+void setInterfaceScale(int32_t scale) { uiScale = scale < 1 ? 1 : scale; }
+
+int32_t interfaceScale() { return uiScale; }
+
+void drawCopyAtPixels(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target) {
+    if (texture == nullptr) return;
+    DrawOperation op = copyOperation(texture, nullptr, target);
+    op.atPixels = true;
+    submit(renderer, op, nullptr);
+}
+
+const std::vector<SDL_Rect>& pixelCopiesOfLastFrame() { return pixelCopies; }
 
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect) {
     drawFills(renderer, colour, mode, &rect, 1);
@@ -359,6 +376,9 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
         else SDL_RenderClear(renderer);
         executeRange(renderer, recorded, cachedOperations, recorded.operations.size());
         drawnOperations += static_cast<int>(recorded.operations.size() - cachedOperations);
+        pixelCopies.clear();
+        for (const DrawOperation& op : recorded.operations)
+            if (op.atPixels) pixelCopies.push_back(op.target);
         // The drawn list becomes the presented one; the old one's room is reused next frame.
         std::swap(recorded, presented);
         havePresented = true;

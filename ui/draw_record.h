@@ -26,6 +26,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 // Copies a texture (or the `source` part of it; nullptr for all of it) to `target`.
 void drawCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& target);
@@ -42,6 +43,18 @@ void drawOutline(SDL_Renderer* renderer, SDL_Color colour, const SDL_Rect& box, 
 // Every drawing from now on is magnified `scale` times about the window's top-left corner
 // (whole scales: pixels stay square and sharp), until the scale is set back to 1.
 void setDrawScale(int32_t scale);
+
+// The interface scale: window pixels per unit of the layout (1, 2, 3 ...). Every drawing is
+// magnified by it on top of the draw scale, so the screens lay out and draw in the units of a
+// 1280 by 720 window whatever the window's size; only drawCopyAtPixels is not magnified.
+void setInterfaceScale(int32_t scale);
+int32_t interfaceScale();
+// A copy whose target is in window pixels (the layout's units times the interface scale): for
+// texts rendered at the interface's size, whose pixels must not be magnified again.
+void drawCopyAtPixels(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target);
+// The window rectangles of the copies drawn at window pixels (the texts) by the last frame
+// drawn; for tests that compare pictures apart from their texts.
+const std::vector<SDL_Rect>& pixelCopiesOfLastFrame();
 
 // Destroys a texture the game made, so that no recorded frame is taken for unchanged because
 // a new texture came to stand at the same address. During a frame the texture lives on until

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,16 @@ struct TextCache {
 };
 
 TextCache cache;
+
+// A font's file and size, and the same face opened at larger sizes.
+struct FontSource {
+    TTF_Font* font = nullptr;
+    std::string path;
+    int pointSize = 0;
+    std::vector<std::pair<int, TTF_Font*>> scaled;   // scale, font; kept for the process's life
+};
+
+std::vector<FontSource> fontSources;
 
 RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color colour) {
     RenderedText result;
@@ -130,28 +142,60 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
 
 }  // namespace
 
+void noteFontSource(TTF_Font* font, const std::string& path, int pointSize) {
+    if (font == nullptr) return;
+    for (FontSource& source : fontSources)
+        if (source.font == font) {
+            source.path = path;
+            source.pointSize = pointSize;
+            return;
+        }
+    fontSources.push_back(FontSource{font, path, pointSize, {}});
+}
+
+TTF_Font* fontAtScale(TTF_Font* font, int scale) {
+    if (scale <= 1 || font == nullptr) return font;
+    for (FontSource& source : fontSources) {
+        if (source.font != font) continue;
+        for (const auto& [s, scaled] : source.scaled)
+            if (s == scale) return scaled;
+        TTF_Font* scaled = TTF_OpenFont(source.path.c_str(), source.pointSize * scale);
+        if (scaled == nullptr) return font;
+        source.scaled.emplace_back(scale, scaled);
+        return scaled;
+    }
+    return font;
+}
+
+// Both draw in window pixels: the layout's positions times the interface scale, and the text
+// as rendered at that scale (then magnified by the text's own scale, as at 1).
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale) {
-    const RenderedText back = keptText(app, font, text, SDL_Color{255, 255, 255, 255}, scale);
-    const RenderedText front = keptText(app, font, text, SDL_Color{0, 162, 232, 255}, scale);
+    const int ui = interfaceScale();
+    TTF_Font* face = fontAtScale(font, ui);
+    const RenderedText back = keptText(app, face, text, SDL_Color{255, 255, 255, 255}, scale);
+    const RenderedText front = keptText(app, face, text, SDL_Color{0, 162, 232, 255}, scale);
     if (back.texture == nullptr || front.texture == nullptr) return;
     const int w = back.w * scale;
     const int h = back.h * scale;
-    if (centred == 1) x -= w / 2;
-    const SDL_Rect backRect = {x, y, w, h};
-    const SDL_Rect frontRect = {x + scale, y + scale, w, h};
-    drawCopy(app.renderer, back.texture, nullptr, backRect);
-    drawCopy(app.renderer, front.texture, nullptr, frontRect);
+    int left = x * ui;
+    if (centred == 1) left -= w / 2;
+    const SDL_Rect backRect = {left, y * ui, w, h};
+    const SDL_Rect frontRect = {left + scale * ui, y * ui + scale * ui, w, h};
+    drawCopyAtPixels(app.renderer, back.texture, backRect);
+    drawCopyAtPixels(app.renderer, front.texture, frontRect);
 }
 
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
                    SDL_Color colour, int x, int y, int centred) {
     colour.a = 255;
-    const RenderedText rendered = keptText(app, font, text, colour, 1);
+    const int ui = interfaceScale();
+    const RenderedText rendered = keptText(app, fontAtScale(font, ui), text, colour, 1);
     if (rendered.texture == nullptr) return;
-    if (centred == 1) x -= rendered.w / 2;
-    const SDL_Rect rect = {x, y, rendered.w, rendered.h};
-    drawCopy(app.renderer, rendered.texture, nullptr, rect);
+    int left = x * ui;
+    if (centred == 1) left -= rendered.w / 2;
+    const SDL_Rect rect = {left, y * ui, rendered.w, rendered.h};
+    drawCopyAtPixels(app.renderer, rendered.texture, rect);
 }
 
 size_t keptTextCount() { return cache.texts.size(); }

@@ -75,7 +75,7 @@ $1 == "peak_rss_mb" {
 { bad("unexpected line") }
 END {
     if (NR < 2) { print "FAIL: no output"; exit 1 }
-    if (scenes != 14) { print "FAIL: " scenes " scenes, expected 14"; failed = 1 }
+    if (scenes != 18) { print "FAIL: " scenes " scenes, expected 18"; failed = 1 }
     if (!seenImport) { print "FAIL: collection_import_10000_levels_ms missing"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
@@ -100,7 +100,8 @@ $1 == "collection_import_10000_levels_ms" && $2 > 1000 { print "note: target mis
 # Every screen the benchmark promises is there.
 for scene in main_menu game_largest_level_ game_won_overlay game_hint_search_wall_clock \
              continue_12_saves user_maps_three_30x20_previews editor_30x20_painting training \
-             game_largest_accepted_1000x1000_ collections_list collections_grid_1000; do
+             game_largest_accepted_1000x1000_ collections_list collections_grid_1000 main_menu_2x main_menu_3x \
+             'game_largest_level_.*_walking_2x' 'game_largest_level_.*_walking_3x'; do
     grep -q "^scene $scene" "$work/out" || fail "no scene $scene"
 done
 echo "ok"
