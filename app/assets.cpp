@@ -83,6 +83,7 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const std::string& path) {
         if (transparency.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         // Magnified pictures without translucent pixels are kept magnified.
         if (transparency.sharpEdges) noteSharpEdges(texture);
+        else noteTranslucent(texture);
     }
     SDL_FreeSurface(surface);
     return texture;

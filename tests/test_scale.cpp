@@ -1,11 +1,16 @@
-// The interface scale: which scale a window gets, the pictures of the main menu and of a level
-// at 2x against the 1x pictures magnified twice (texts apart: they are rendered at the larger
-// size, not magnified), and clicks at 2x landing on the buttons they land on at 1x.
+// The interface scale: which scale a window gets, the pictures of the main menu (its focus ring
+// too), a level, the pause card, the collections list and grid at 2x (and some at 3x) against
+// the 1x pictures magnified (texts apart: they are rendered at the larger size, not magnified),
+// and clicks at 2x and 3x landing on the buttons, rows and cells they land on at 1x.
 #include "tests/test_game_support.h"
 
 #include "app/layout.h"
+#include "maps/collections.h"
 #include "ui/draw_record.h"
 #include "ui/text.h"
+
+#include <filesystem>
+#include <initializer_list>
 
 using namespace gametest;
 
@@ -68,22 +73,29 @@ Frame grab(SDL_Renderer* renderer) {
     return f;
 }
 
-bool inAny(const std::vector<SDL_Rect>& rects, int x, int y, int scale) {
-    for (const SDL_Rect& r : rects)
-        if (x >= r.x * scale && x < (r.x + r.w) * scale && y >= r.y * scale && y < (r.y + r.h) * scale) return true;
-    return false;
+// Marks on a w by h mask the rectangles, each magnified by `scale` about the top-left corner.
+void markRects(std::vector<bool>& mask, int w, int h, const std::vector<SDL_Rect>& rects, int scale) {
+    for (const SDL_Rect& r : rects) {
+        const int x0 = std::max(0, r.x * scale), x1 = std::min(w, (r.x + r.w) * scale);
+        const int y0 = std::max(0, r.y * scale), y1 = std::min(h, (r.y + r.h) * scale);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) mask[static_cast<size_t>(y) * w + x] = true;
+    }
 }
 
-// Counts the pixels of `big` that differ by more than 1 in a channel from the pixel of `small`
-// they magnify, outside the texts of either frame. `checked` counts the pixels compared, `box`
-// bounds the differing ones.
+// Counts the pixels of `big` that differ by more than 1 in a channel (blending's rounding) from
+// the pixel of `small` they magnify, outside the texts of either frame. `checked` counts the
+// pixels compared, `box` bounds the differing ones.
 int differences(const Frame& small, const Frame& big, int scale, int& checked, SDL_Rect& box) {
+    std::vector<bool> text(static_cast<size_t>(big.w) * big.h, false);
+    markRects(text, big.w, big.h, big.texts, 1);
+    markRects(text, big.w, big.h, small.texts, scale);
     int count = 0;
     int x0 = big.w, y0 = big.h, x1 = -1, y1 = -1;
     checked = 0;
     for (int y = 0; y < big.h; ++y)
         for (int x = 0; x < big.w; ++x) {
-            if (inAny(big.texts, x, y, 1) || inAny(small.texts, x, y, scale)) continue;
+            if (text[static_cast<size_t>(y) * big.w + x]) continue;
             ++checked;
             const uint32_t a = small.pixels[static_cast<size_t>(y / scale) * small.w + x / scale];
             const uint32_t b = big.pixels[static_cast<size_t>(y) * big.w + x];
@@ -105,34 +117,65 @@ int differences(const Frame& small, const Frame& big, int scale, int& checked, S
 
 class Scale : public GameTest {
 protected:
-    // The same frame at 1x and at 2x (the window resized, a few frames to settle).
-    void compareAt2x(const char* what) {
+    // The frame shown at 1x, then at each of `scales` (the window resized, the mouse at the same
+    // layout point, a few frames to settle), each against the 1x one magnified.
+    void compareMagnified(const std::string& what, SDL_Point mouse, std::initializer_list<int> scales = {2, 3}) {
         harness::resizeWindow(1280, 720);
+        harness::setMouse(mouse.x, mouse.y);
         harness::runFrames(2);
         ASSERT_EQ(app->scale, 1);
         const Frame small = grab(app->renderer);
-        harness::saveScreenshot(std::string("scale-1x-") + what + ".png");
-        harness::resizeWindow(2560, 1440);
+        harness::saveScreenshot("scale-1x-" + what + ".png");
+        ringAtEveryScale = app->focus.ringShown;
+        for (const int scale : scales) {
+            SCOPED_TRACE(testing::Message() << what << " at " << scale << "x");
+            harness::resizeWindow(1280 * scale, 720 * scale);
+            harness::setMouse(mouse.x * scale, mouse.y * scale);
+            harness::runFrames(2);
+            ASSERT_EQ(app->scale, scale);
+            EXPECT_EQ(app->width, 1280) << "the layout's units stay those of 1x";
+            EXPECT_EQ(app->height, 720);
+            const Frame big = grab(app->renderer);
+            ringAtEveryScale = ringAtEveryScale && app->focus.ringShown;
+            ASSERT_EQ(big.w, 1280 * scale);
+            ASSERT_EQ(big.h, 720 * scale);
+            int checked = 0;
+            SDL_Rect box{};
+            EXPECT_EQ(differences(small, big, scale, checked, box), 0)
+                << "the differing pixels lie within " << box.w << " x " << box.h << " at (" << box.x << ", "
+                << box.y << ")";
+            EXPECT_GT(checked, big.w * big.h * 8 / 10) << "texts cover little of the window";
+            harness::saveScreenshot("scale-" + std::to_string(scale) + "x-" + what + ".png");
+        }
+        harness::resizeWindow(1280, 720);
+        harness::setMouse(mouse.x, mouse.y);
+        harness::runFrames(1);
+    }
+    bool ringAtEveryScale = false;   // the focus ring shown in every frame compared
+
+    // Two collections of small one-push levels (their previews magnified twice, a whole factor),
+    // the first with a solved level, and the collections screen entered.
+    void enterCollections() {
+        std::filesystem::create_directories("Collections");
+        std::string text = "Collection: Pierwsza\nAuthor: Ktoś\n\n";
+        for (int i = 0; i < 7; ++i) {
+            const std::string wall(static_cast<size_t>(i) + 5, '#');
+            text += wall + "\n#@$." + std::string(static_cast<size_t>(i), ' ') + "#\n" + wall + "\nTitle: Poziom " +
+                    std::to_string(i + 1) + "\n\n";
+        }
+        harness::writeTextFile("Collections/a.txt", text);
+        harness::writeTextFile("Collections/b.txt", "Collection: Druga\n\n#####\n#@$.#\n#####\n");
+        game.currentScene = Collections;
+        game.framesInScene = 0;
+        game.collectionGridOpen = false;
         harness::runFrames(2);
-        ASSERT_EQ(app->scale, 2);
-        EXPECT_EQ(app->width, 1280) << "the layout's units stay those of 1x";
-        EXPECT_EQ(app->height, 720);
-        const Frame big = grab(app->renderer);
-        ASSERT_EQ(big.w, 2560);
-        ASSERT_EQ(big.h, 1440);
-        int checked = 0;
-        SDL_Rect box{};
-        EXPECT_EQ(differences(small, big, 2, checked, box), 0)
-            << what << ": the differing pixels lie within " << box.w << " x " << box.h << " at (" << box.x
-            << ", " << box.y << ")";
-        EXPECT_GT(checked, 2560 * 1440 * 9 / 10) << what << ": texts cover little of the window";
-        harness::saveScreenshot(std::string("scale-2x-") + what + ".png");
+        ASSERT_EQ(collectionShelf.entries.size(), 2u);
     }
 };
 
-TEST_F(Scale, MainMenuAt2xIsThe1xPictureMagnified) {
-    harness::setMouse(2, 2);
-    compareAt2x("main-menu");
+TEST_F(Scale, MainMenuWithItsFocusRingIsThe1xPictureMagnified) {
+    compareMagnified("main-menu", {2, 2});
+    EXPECT_TRUE(ringAtEveryScale) << "the ring was compared too";
 }
 
 TEST_F(Scale, LevelAt2xIsThe1xPictureMagnifiedAndItsTextsAreSharp) {
@@ -142,10 +185,12 @@ TEST_F(Scale, LevelAt2xIsThe1xPictureMagnifiedAndItsTextsAreSharp) {
     harness::setMouse(2, 2);
     runTitleCard();
     harness::runFrames(5);
-    compareAt2x("level");
+    compareMagnified("level", {2, 2});
 
     // The clock is rendered from the font at twice its size, not magnified: its rectangle is
     // the larger font's, at the 1x place doubled.
+    harness::resizeWindow(2560, 1440);
+    harness::runFrames(2);
     TTF_Font* large = fontAtScale(game.fontLarge, 2);
     ASSERT_NE(large, game.fontLarge);
     const int lineHeight = TTF_FontHeight(large);
@@ -157,6 +202,27 @@ TEST_F(Scale, LevelAt2xIsThe1xPictureMagnifiedAndItsTextsAreSharp) {
             EXPECT_EQ(r.h, lineHeight);
         }
     EXPECT_TRUE(clockFound);
+}
+
+TEST_F(Scale, PauseCardOverALevelIsThe1xPictureMagnified) {
+    writeLevel("Maps/a.map", {.name = "Pierwszy", .rows = kOnePushWithRoom});
+    loadMapLibrary("Maps");
+    enterGame(Campaign, 0);
+    runTitleCard();
+    click(kPauseButton);
+    for (int i = 0; i < 400 && !game.paused; ++i) harness::runFrames(1);
+    runTransition();
+    ASSERT_TRUE(game.paused);
+    compareMagnified("pause-card", kPauseButton, {2});
+}
+
+TEST_F(Scale, CollectionsListAndGridAreThe1xPicturesMagnified) {
+    enterCollections();
+    compareMagnified("collections", {2, 2}, {2});
+    harness::pressKey(SDLK_RETURN);
+    harness::runFrames(2);
+    ASSERT_TRUE(game.collectionGridOpen);
+    compareMagnified("collection-grid", {2, 2}, {2});
 }
 
 TEST_F(Scale, ClicksAt2xLandOnTheSameButtons) {
@@ -177,6 +243,26 @@ TEST_F(Scale, ClicksAt2xLandOnTheSameButtons) {
     harness::runFrames(1);
     harness::clickAt(2 * game.usermapsButton.x, 2 * game.usermapsButton.y);
     EXPECT_EQ(game.currentScene, UserMaps);
+}
+
+TEST_F(Scale, ClicksAt3xPickTheSameCollectionAndLevel) {
+    enterCollections();
+    harness::resizeWindow(3840, 2160);
+    harness::runFrames(2);
+    ASSERT_EQ(app->scale, 3);
+    // The second row of the list (rows of 64 from 120, 58 high; "Druga" comes first by name):
+    // in the gap under it nothing is opened; on it, that collection's grid.
+    harness::clickAt(3 * 640, 3 * (120 + 64 + 60));
+    EXPECT_FALSE(game.collectionGridOpen);
+    harness::clickAt(3 * 640, 3 * (120 + 64 + 29));
+    ASSERT_TRUE(game.collectionGridOpen);
+    ASSERT_EQ(collectionShelf.selected, 1);
+    ASSERT_EQ(collectionShelf.entries[1].name, "Pierwsza");
+    // Its third cell (cells 232 wide from 60, 172 high from 112) starts that level.
+    harness::clickAt(3 * (60 + 2 * 232 + 100), 3 * (112 + 80));
+    harness::runFrames(2);
+    EXPECT_EQ(game.currentScene, Game);
+    EXPECT_EQ(game.collectionLevel, 2);
 }
 
 }  // namespace

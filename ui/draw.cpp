@@ -29,6 +29,7 @@ struct TextureNotes {
     SDL_Color colour = {0, 0, 0, 0};
     std::vector<SolidCopy> solidCopies;
     bool sharpEdges = false;
+    bool translucent = false;
     std::vector<ScaledCopy> scaledCopies;
 };
 
@@ -128,6 +129,24 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     return true;
 }
 
+// The copy of a texture kept at `scale` times its size: made at the first call, then kept as
+// long as the texture; nullptr when the texture has as many as it may keep or the copies would
+// take more than their budget.
+SDL_Texture* keptCopyAt(SDL_Renderer* renderer, SDL_Texture* texture, TextureNotes& notes, int scale) {
+    for (const ScaledCopy& kept : notes.scaledCopies)
+        if (kept.scale == scale) return kept.texture;
+    if (notes.scaledCopies.size() >= kMaxScaledCopies) return nullptr;
+    const SDL_Point size = textureSize(texture);
+    const size_t bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4u *
+                         static_cast<size_t>(scale) * static_cast<size_t>(scale);
+    if (scaledCopyBytes + bytes > kScaledCopyBudget) return nullptr;
+    SDL_Texture* copy = makeScaledCopy(renderer, texture, scale);
+    if (copy == nullptr) return nullptr;
+    notes.scaledCopies.push_back({scale, copy});
+    scaledCopyBytes += bytes;
+    return copy;
+}
+
 // Copying a texture to the window goes through SDL's blending only where its alpha lies
 // strictly between 0 and 255; elsewhere every blend formula gives the source or the
 // destination exactly. So a picture whose pixels are all fully transparent or fully opaque can
@@ -137,22 +156,8 @@ SDL_Texture* keptScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
     if (notes == nullptr || !notes->sharpEdges || !keepsMagnifiedCopies(renderer)) return nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     if (!plainlyBlended(texture, &mode)) return nullptr;
-
-    SDL_Texture* copy = nullptr;
-    for (const ScaledCopy& kept : notes->scaledCopies)
-        if (kept.scale == scale) copy = kept.texture;
-    if (copy == nullptr) {
-        if (notes->scaledCopies.size() >= kMaxScaledCopies) return nullptr;
-        const SDL_Point size = textureSize(texture);
-        const size_t bytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4u *
-                             static_cast<size_t>(scale) * static_cast<size_t>(scale);
-        if (scaledCopyBytes + bytes > kScaledCopyBudget) return nullptr;
-        copy = makeScaledCopy(renderer, texture, scale);
-        if (copy == nullptr) return nullptr;
-        notes->scaledCopies.push_back({scale, copy});
-        scaledCopyBytes += bytes;
-    }
-    SDL_SetTextureBlendMode(copy, mode);
+    SDL_Texture* copy = keptCopyAt(renderer, texture, *notes, scale);
+    if (copy != nullptr) SDL_SetTextureBlendMode(copy, mode);
     return copy;
 }
 
@@ -184,10 +189,18 @@ SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
     bool made = SDL_SetRenderTarget(renderer, copy) == 0;
     if (made) {
-        // Every pixel of the copy, alpha included, straight from the texture.
+        // Every pixel of the copy, alpha included, straight from the texture: unblended and
+        // unmodulated (the copy is drawn with the modulation the texture would be drawn with).
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
         made = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
         SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
         SDL_SetRenderTarget(renderer, target);
     }
     if (!made) {
@@ -234,6 +247,16 @@ void noteSinglePixelColour(SDL_Texture* texture, SDL_Color colour) {
 
 void noteSharpEdges(SDL_Texture* texture) {
     if (texture != nullptr) notesFor(texture).sharpEdges = true;
+}
+
+void noteTranslucent(SDL_Texture* texture) {
+    if (texture != nullptr) notesFor(texture).translucent = true;
+}
+
+SDL_Texture* keptInterfaceCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale) {
+    TextureNotes* notes = texture != nullptr ? notesOf(texture) : nullptr;
+    if (notes == nullptr || !notes->translucent || scale < 2 || !keepsMagnifiedCopies(renderer)) return nullptr;
+    return keptCopyAt(renderer, texture, *notes, scale);
 }
 
 bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour) {

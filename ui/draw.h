@@ -29,6 +29,15 @@ bool singlePixelColour(SDL_Texture* texture, SDL_Color* colour);
 // magnification: the same pixels as stretching it every time, at a fraction of the cost.
 void noteSharpEdges(SDL_Texture* texture);
 
+// Notes that a texture's picture has translucent pixels (done at load), which SDL's software
+// renderer blends with a rounding of its own when it stretches the copy and another when it
+// does not. A copy drawn magnified by the interface scale alone is then drawn unstretched from
+// keptInterfaceCopy, blended as the unmagnified copy is.
+void noteTranslucent(SDL_Texture* texture);
+// The copy of a texture noted translucent kept at `scale` times its size, unblended,
+// unmodulated; nullptr for any other texture, at scale 1, or where no copies are kept.
+SDL_Texture* keptInterfaceCopy(SDL_Renderer* renderer, SDL_Texture* texture, int scale);
+
 // Whether magnified copies are kept for this renderer: only where stretching costs the CPU (the
 // software renderer). A renderer on a graphics driver samples a stretched texture as cheaply as
 // an unstretched one, and a copy would only take scale x scale times the picture's memory.

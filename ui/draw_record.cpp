@@ -2,6 +2,8 @@
 // needs drawing at all (see draw_record.h).
 #include "ui/draw_record.h"
 
+#include "ui/draw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,6 +25,7 @@ struct DrawOperation {
     SDL_Rect target = {0, 0, 0, 0};
     double angle = 0.0;
     bool atPixels = false;    // a copy whose target is in window pixels
+    bool unstretched = false; // a copy of its source's size, magnified by the interface scale alone
     uint32_t firstRect = 0;   // a fill's rectangles in the list's rectangle store
     uint32_t rectCount = 0;
     int32_t scale = 1;        // magnification about the window's top-left corner: the draw
@@ -125,8 +128,25 @@ DrawOperation copyOperation(SDL_Texture* texture, const SDL_Rect* source, const 
     return op;
 }
 
+// A copy magnified by the interface scale drawn from the texture's copy kept at that scale,
+// unstretched: blended pixel for pixel as the unmagnified copy is blended at 1x (a stretched
+// copy of a translucent picture comes out of SDL's software renderer rounded otherwise).
+bool executeFromInterfaceCopy(SDL_Renderer* renderer, const DrawOperation& op) {
+    SDL_Texture* copy = keptInterfaceCopy(renderer, op.texture, op.scale);
+    if (copy == nullptr) return false;
+    SDL_SetTextureBlendMode(copy, op.mode);
+    SDL_SetTextureColorMod(copy, op.colour.r, op.colour.g, op.colour.b);
+    SDL_SetTextureAlphaMod(copy, op.colour.a);
+    const int s = op.scale;
+    const SDL_Rect source = {op.source.x * s, op.source.y * s, op.source.w * s, op.source.h * s};
+    const SDL_Rect target = {op.target.x * s, op.target.y * s, op.target.w * s, op.target.h * s};
+    SDL_RenderCopy(renderer, copy, op.wholeTexture ? nullptr : &source, &target);
+    return true;
+}
+
 // The one place where the game's pictures reach the window.
 void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rects) {
+    if (op.unstretched && op.scale > 1 && executeFromInterfaceCopy(renderer, op)) return;
     // Whole scales through the renderer: every pixel becomes a square block of the same colour.
     if (op.scale != 1) SDL_RenderSetScale(renderer, static_cast<float>(op.scale), static_cast<float>(op.scale));
     switch (op.kind) {
@@ -251,6 +271,11 @@ void submit(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* rec
     if (renderer == nullptr) return;
     DrawOperation kept = op;
     kept.scale = op.atPixels ? drawScale : drawScale * uiScale;
+    if (op.kind == DrawKind::Copy && !op.atPixels && drawScale == 1 && uiScale > 1) {
+        SDL_Point size = {op.source.w, op.source.h};
+        if (op.wholeTexture) SDL_QueryTexture(op.texture, nullptr, nullptr, &size.x, &size.y);
+        kept.unstretched = size.x == op.target.w && size.y == op.target.h;
+    }
     if (!recording) {
         execute(renderer, kept, rects);
         return;
