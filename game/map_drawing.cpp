@@ -158,11 +158,10 @@ int reachOf(std::initializer_list<SDL_Texture*> textures) {
 // square, so the squares one further out count too. Without an index, or when the view holds
 // more squares than the level has boxes, every box is taken.
 void boxesInView(const AppContext& app, const GameMap& map, Point origin, int boxes, std::vector<int32_t>& shown) {
-    SDL_Rect viewport = {0, 0, 0, 0};
-    SDL_RenderGetViewport(app.renderer, &viewport);
+    const SDL_Point viewport = viewportSize(app.renderer);
     const int reach = reachOf({game.tileTextures[BoxTexture], game.tileTextures[WaterboxTexture]}) + kTileSize;
-    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, reach, viewport.h);
-    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, reach, viewport.w);
+    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, reach, viewport.y);
+    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, reach, viewport.x);
     const int64_t squares = int64_t{rows.last - rows.first} * (columns.last - columns.first);
     shown.clear();
     if (!map.boxIndexFits() || boxes != map.boxCount || squares >= boxes) {
@@ -185,16 +184,15 @@ SDL_Point levelOrigin(const AppContext& app, const GameMap& map) {
 
 void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters) {
     const Point origin = mapOrigin(app, map);
-    SDL_Rect viewport = {0, 0, 0, 0};
-    SDL_RenderGetViewport(app.renderer, &viewport);
+    const SDL_Point viewport = viewportSize(app.renderer);
 
     // Water under everything, one picture per 2 by 2 block, centred on the block's shared corner.
     SDL_Texture* water = game.tileTextures[WaterTexture];
     const int waterReach = reachOf({water});
     const IndexRange waterRows = visibleIndices(origin.y + kTileSize, 2 * kTileSize, (map.height + 1) / 2,
-                                                waterReach, viewport.h);
+                                                waterReach, viewport.y);
     const IndexRange waterColumns = visibleIndices(origin.x + kTileSize, 2 * kTileSize, (map.width + 1) / 2,
-                                                   waterReach, viewport.w);
+                                                   waterReach, viewport.x);
     for (int row = waterRows.first; row < waterRows.last; ++row) {
         for (int column = waterColumns.first; column < waterColumns.last; ++column) {
             const int x = 2 * column, y = 2 * row;
@@ -204,8 +202,8 @@ void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters)
 
     int tileReach = reachOf({game.bricks2});
     for (SDL_Texture* texture : game.tileTextures) tileReach = std::max(tileReach, reachOf({texture}));
-    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, tileReach, viewport.h);
-    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, tileReach, viewport.w);
+    const IndexRange rows = visibleIndices(origin.y + kHalfTile, kTileSize, map.height, tileReach, viewport.y);
+    const IndexRange columns = visibleIndices(origin.x + kHalfTile, kTileSize, map.width, tileReach, viewport.x);
     for (int y = rows.first; y < rows.last; ++y) {
         for (int x = columns.first; x < columns.last; ++x) {
             drawAt(app, tileTexture(map.tileAt(x, y), x, showPieceLetters), squareCentre(origin, x, y));
@@ -216,11 +214,11 @@ void drawTiles(const AppContext& app, const GameMap& map, bool showPieceLetters)
     SDL_Texture* black = game.tileTextures[BlackTexture];
     const int blackReach = reachOf({black});
     if (map.height % 2 != 0) {
-        const IndexRange fringe = visibleIndices(origin.x + kHalfTile, kTileSize, map.width + 1, blackReach, viewport.w);
+        const IndexRange fringe = visibleIndices(origin.x + kHalfTile, kTileSize, map.width + 1, blackReach, viewport.x);
         for (int x = fringe.first; x < fringe.last; ++x) drawAt(app, black, squareCentre(origin, x, map.height));
     }
     if (map.width % 2 != 0) {
-        const IndexRange fringe = visibleIndices(origin.y + kHalfTile, kTileSize, map.height + 1, blackReach, viewport.h);
+        const IndexRange fringe = visibleIndices(origin.y + kHalfTile, kTileSize, map.height + 1, blackReach, viewport.y);
         for (int y = fringe.first; y < fringe.last; ++y) drawAt(app, black, squareCentre(origin, map.width, y));
     }
 }

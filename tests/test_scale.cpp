@@ -58,6 +58,22 @@ TEST(InterfaceScale, MousePositionsMapBackToLayoutUnits) {
     EXPECT_EQ(p.y, 719);
 }
 
+// scale=1 in the settings keeps a 3840 by 2160 window at 1x, laid out as a window of that
+// size (the cap itself is in the table above; without the setting such a window is at 3x).
+TEST(InterfaceScaleSetting, ScaleOneKeepsALargeWindowAt1x) {
+    harness::enterTempWorkDir();
+    harness::writeTextFile("settings.txt", "scale=1\n");
+    AppContext& app = harness::start();
+    harness::resizeWindow(3840, 2160);
+    harness::runFrames(2);
+    EXPECT_EQ(app.scale, 1);
+    EXPECT_EQ(interfaceScale(), 1);
+    EXPECT_EQ(app.width, 3840);
+    EXPECT_EQ(app.height, 2160);
+    // The game never writes the setting itself.
+    EXPECT_EQ(harness::readTextFile("settings.txt"), "scale=1\n");
+}
+
 // The window's pixels at the scale the window has now.
 struct Frame {
     int w = 0, h = 0;

@@ -110,10 +110,8 @@ bool drawAsSinglePixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_R
     if (!plainlyBlended(texture, &mode)) return false;
 
     // Nothing outside the viewport is drawn, so a rectangle wholly outside costs nothing.
-    SDL_Rect viewport = {0, 0, 0, 0};
-    SDL_RenderGetViewport(renderer, &viewport);
-    const int32_t scale = interfaceScale();   // the target is in the layout's units
-    const SDL_Rect visible = {0, 0, viewport.w / scale, viewport.h / scale};
+    const SDL_Point viewport = viewportSize(renderer);
+    const SDL_Rect visible = {0, 0, viewport.x, viewport.y};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&dst, &visible, &clipped)) return true;
 
@@ -209,6 +207,14 @@ SDL_Texture* makeScaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, int sc
     }
     SDL_SetTextureBlendMode(copy, mode);
     return copy;
+}
+
+SDL_Point viewportSize(SDL_Renderer* renderer) {
+    SDL_Rect viewport = {0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &viewport);
+    // Rounded up: a window not a whole number of units wide shows part of one more.
+    const int32_t scale = interfaceScale();
+    return {(viewport.w + scale - 1) / scale, (viewport.h + scale - 1) / scale};
 }
 
 SDL_Point textureSize(SDL_Texture* texture) {

@@ -6,6 +6,10 @@
 // Pixel size of a texture; (0, 0) for an empty texture.
 SDL_Point textureSize(SDL_Texture* texture);
 
+// The size of the renderer's viewport (the window) in the units drawing is given in: window
+// pixels divided by the interface scale.
+SDL_Point viewportSize(SDL_Renderer* renderer);
+
 // Draws a texture at `scale` times its size, centred at (cx, cy): left = cx - (w * scale) / 2,
 // top = cy - (h * scale) / 2 with integer halves. An empty texture draws nothing.
 void drawTextureCentred(SDL_Renderer* renderer, SDL_Texture* texture, int cx, int cy, int scale);
