@@ -5,7 +5,8 @@
 // and prints per screen the median and 99th percentile of the CPU time of one frame step, next
 // to two references measured in the same run: the bare frame (clear, present) and the blend
 // floor (clear, one alpha-blended fill of the whole window, present). Also prints the time from
-// process start to the first presented frame and the peak resident memory. And the records
+// process start to the first presented frame and the peak resident memory (of the 1280 x 720
+// window, and after the larger windows as well). And the records
 // store at scale: reading a store of 10,000 won levels, and a win written into it.
 //
 // The level frames are measured also as the game plays them (frames that change nothing skipped,
@@ -221,6 +222,7 @@ void prepareFixtures(const std::string& source) {
     if (mapLibrary.count == 0) {
         std::fprintf(stderr, "varkel-bench: the project has no campaign levels; using a 30x20 level of its own\n");
         writeFile(joinPath(kMapsDir, "bench.map"), benchMapText("Bench", 0, 0));
+        loadMapLibrary(kMapsDir);
         if (mapLibrary.count == 0) die("the bench's own campaign level was not loaded");
     }
 
@@ -499,6 +501,13 @@ Result gameWhileSearching(int frames) {
         die("no hint search ran through the measured frames");
     cancelSearch(game.searchWorker);
     return summarise("game_hint_search_wall_clock", samples);
+}
+
+// The process's largest resident memory so far, in megabytes.
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // --- The other screens ----------------------------------------------------------------------
@@ -862,7 +871,9 @@ int main(int argc, char** argv) {
     drawEveryFrame(true);
 
     // The interface at 2x and 3x (a 2560 x 1440 and a 3840 x 2160 window), against the floor
-    // of the 1280 x 720 window like every other scene.
+    // of the 1280 x 720 window like every other scene. The game's memory is taken before: the
+    // window's own pixels at 3x are 33 MB more, reported apart.
+    const double peakMb = peakResidentMb();
     for (int scale : {2, 3}) {
         useWindowScale(scale);
         const std::string suffix = "_" + std::to_string(scale) + "x";
@@ -882,9 +893,8 @@ int main(int argc, char** argv) {
                 records.winMs);
     std::printf("collection_import_10000_levels_ms %.1f\n", importMs);
     std::printf("startup_ms %.1f\n", startupMs);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_mb %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak_rss_mb %.1f\n", peakMb);
+    std::printf("peak_rss_large_windows_mb %.1f\n", peakResidentMb());
     std::fflush(stdout);
 
     shutDown(app);

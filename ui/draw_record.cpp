@@ -38,6 +38,7 @@ struct DrawList {
     std::vector<DrawOperation> operations;
     std::vector<SDL_Rect> rects;
     uint64_t textureEpoch = 0;   // textures destroyed before the frame began
+    int32_t interfaceScale = 1;  // the interface scale the frame was recorded at
 };
 
 bool recording = false;
@@ -58,6 +59,10 @@ std::vector<SDL_Rect> pixelCopies;   // of the last frame drawn
 SDL_Texture* layerCache = nullptr;
 SDL_Renderer* layerCacheRenderer = nullptr;
 size_t cachedOperations = 0;   // of `presented`'s first operations; 0 when the texture holds none
+// The frame's operations before its first text at 1x, when the interface is larger (see
+// executeMagnifiedAtOne).
+SDL_Texture* layoutLayer = nullptr;
+SDL_Renderer* layoutLayerRenderer = nullptr;
 // A shorter run of unchanged operations is not worth the texture's copy.
 constexpr size_t kMinCachedOperations = 16;
 int drawnOperations = 0;   // by the last frame, into the window or the kept layers
@@ -93,7 +98,9 @@ bool sameOperation(const DrawOperation& a, const DrawList& listA, const DrawOper
 }
 
 bool sameDrawing(const DrawList& a, const DrawList& b) {
-    if (a.textureEpoch != b.textureEpoch || a.operations.size() != b.operations.size()) return false;
+    if (a.textureEpoch != b.textureEpoch || a.interfaceScale != b.interfaceScale ||
+        a.operations.size() != b.operations.size())
+        return false;
     for (size_t i = 0; i < a.operations.size(); ++i)
         if (!sameOperation(a.operations[i], a, b.operations[i], b)) return false;
     return true;
@@ -191,6 +198,54 @@ void execute(SDL_Renderer* renderer, const DrawOperation& op, const SDL_Rect* re
     if (op.scale != 1) SDL_RenderSetScale(renderer, 1.0f, 1.0f);
 }
 
+// A texture of the window's format at `width` by `height`, made again when the size or the
+// renderer changed; nullptr when the renderer cannot make one.
+SDL_Texture* windowLikeTexture(SDL_Renderer* renderer, SDL_Texture*& texture, SDL_Renderer*& owner, int width,
+                               int height) {
+    int haveWidth = 0, haveHeight = 0;
+    if (texture != nullptr && owner == renderer) SDL_QueryTexture(texture, nullptr, nullptr, &haveWidth, &haveHeight);
+    if (texture == nullptr || owner != renderer || haveWidth != width || haveHeight != height) {
+        // A texture of another renderer went with that renderer.
+        if (texture != nullptr && owner == renderer) SDL_DestroyTexture(texture);
+        const Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer));
+        texture = SDL_CreateTexture(renderer, format == SDL_PIXELFORMAT_UNKNOWN ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format,
+                                    SDL_TEXTUREACCESS_TARGET, width, height);
+        owner = renderer;
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    return texture;
+}
+
+// A larger interface on the software renderer: the frame's operations up to its first text
+// are drawn at 1x into a texture of the layout's size (layoutLayer), which one unblended copy
+// magnifies into the target. That is the 1x picture magnified, pixel for pixel, for a fraction
+// of the cost of blending every magnified picture (the darkness over a level alone blends the
+// whole window). The texts, rendered at the window's pixels, and whatever comes after the first
+// of them are drawn magnified one by one. Returns how many operations it drew.
+size_t executeMagnifiedAtOne(SDL_Renderer* renderer, const DrawList& list, size_t end) {
+    const int32_t scale = list.interfaceScale;
+    if (scale < 2 || !keepsMagnifiedCopies(renderer)) return 0;
+    size_t run = 0;
+    while (run < end && !list.operations[run].atPixels) ++run;
+    if (run == 0) return 0;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return 0;
+    const int layerWidth = (width + scale - 1) / scale, layerHeight = (height + scale - 1) / scale;
+    SDL_Texture* layer = windowLikeTexture(renderer, layoutLayer, layoutLayerRenderer, layerWidth, layerHeight);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (layer == nullptr || SDL_SetRenderTarget(renderer, layer) != 0) return 0;
+    SDL_RenderClear(renderer);
+    for (size_t i = 0; i < run; ++i) {
+        DrawOperation atOne = list.operations[i];
+        atOne.scale /= scale;
+        execute(renderer, atOne, atOne.kind == DrawKind::Fill ? list.rects.data() + atOne.firstRect : nullptr);
+    }
+    SDL_SetRenderTarget(renderer, target);
+    const SDL_Rect whole = {0, 0, layerWidth * scale, layerHeight * scale};
+    SDL_RenderCopy(renderer, layer, nullptr, &whole);
+    return run;
+}
+
 void executeRange(SDL_Renderer* renderer, const DrawList& list, size_t first, size_t end) {
     for (size_t i = first; i < end; ++i) {
         const DrawOperation& op = list.operations[i];
@@ -242,27 +297,22 @@ SDL_Rect rangeBounds(const DrawList& list, size_t first) {
     return area;
 }
 
+// Clears the target and draws the list's first `end` operations on it (the magnified copy of
+// executeMagnifiedAtOne covers the whole target, as the clearing would).
+void executeOnCleared(SDL_Renderer* renderer, const DrawList& list, size_t end) {
+    const size_t first = executeMagnifiedAtOne(renderer, list, end);
+    if (first == 0) SDL_RenderClear(renderer);
+    executeRange(renderer, list, first, end);
+}
+
 // Draws the list's first `count` operations into the layer texture, on a cleared background as
 // the window's, and returns whether the texture now holds them.
 bool fillLayerCache(SDL_Renderer* renderer, const DrawList& list, size_t count) {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    int cacheWidth = 0, cacheHeight = 0;
-    if (layerCache != nullptr && layerCacheRenderer == renderer)
-        SDL_QueryTexture(layerCache, nullptr, nullptr, &cacheWidth, &cacheHeight);
-    if (layerCache == nullptr || layerCacheRenderer != renderer || cacheWidth != width || cacheHeight != height) {
-        // A texture of another renderer went with that renderer.
-        if (layerCache != nullptr && layerCacheRenderer == renderer) SDL_DestroyTexture(layerCache);
-        const Uint32 format = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer));
-        layerCache = SDL_CreateTexture(renderer, format == SDL_PIXELFORMAT_UNKNOWN ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888) : format,
-                                       SDL_TEXTUREACCESS_TARGET, width, height);
-        layerCacheRenderer = renderer;
-        if (layerCache == nullptr) return false;
-        SDL_SetTextureBlendMode(layerCache, SDL_BLENDMODE_NONE);
-    }
+    if (windowLikeTexture(renderer, layerCache, layerCacheRenderer, width, height) == nullptr) return false;
     if (SDL_SetRenderTarget(renderer, layerCache) != 0) return false;
-    SDL_RenderClear(renderer);
-    executeRange(renderer, list, 0, count);
+    executeOnCleared(renderer, list, count);
     SDL_SetRenderTarget(renderer, nullptr);
     return true;
 }
@@ -359,6 +409,7 @@ void beginFrameDrawing() {
     // Taken at the start: a texture destroyed during this frame lives until its end, so only
     // the next frame can meet a new texture at its address, and that frame's count differs.
     recorded.textureEpoch = texturesDestroyed;
+    recorded.interfaceScale = uiScale;
     recording = true;
 }
 
@@ -396,10 +447,13 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
                 changedArea = {0, 0, 0, 0};
         }
         // The texture holds the cleared window with those operations on it, every pixel.
-        if (changedArea.w > 0) SDL_RenderCopy(renderer, layerCache, &changedArea, &changedArea);
-        else if (cachedOperations > 0) SDL_RenderCopy(renderer, layerCache, nullptr, nullptr);
-        else SDL_RenderClear(renderer);
-        executeRange(renderer, recorded, cachedOperations, recorded.operations.size());
+        if (cachedOperations > 0) {
+            if (changedArea.w > 0) SDL_RenderCopy(renderer, layerCache, &changedArea, &changedArea);
+            else SDL_RenderCopy(renderer, layerCache, nullptr, nullptr);
+            executeRange(renderer, recorded, cachedOperations, recorded.operations.size());
+        } else {
+            executeOnCleared(renderer, recorded, recorded.operations.size());
+        }
         drawnOperations += static_cast<int>(recorded.operations.size() - cachedOperations);
         pixelCopies.clear();
         for (const DrawOperation& op : recorded.operations)

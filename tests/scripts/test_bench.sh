@@ -66,6 +66,11 @@ $1 == "records" {
 }
 $1 == "collection_import_10000_levels_ms" { seenImport = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed collection_import_10000_levels_ms"); next }
 $1 == "startup_ms" { seenStartup = 1; if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed startup_ms"); next }
+$1 == "peak_rss_large_windows_mb" {
+    seenLargeRss = 1
+    if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed peak_rss_large_windows_mb")
+    next
+}
 $1 == "peak_rss_mb" {
     seenRss = 1
     if (!(NF == 2 && number($2) && $2 > 0)) bad("malformed peak_rss_mb")
@@ -79,6 +84,7 @@ END {
     if (!seenImport) { print "FAIL: collection_import_10000_levels_ms missing"; failed = 1 }
     if (gameScenes < 1) { print "FAIL: no game scene"; failed = 1 }
     if (!seenStartup || !seenRss) { print "FAIL: startup_ms or peak_rss_mb missing"; failed = 1 }
+    if (!seenLargeRss) { print "FAIL: peak_rss_large_windows_mb missing"; failed = 1 }
     if (!seenRecords) { print "FAIL: the records line is missing"; failed = 1 }
     exit failed
 }' "$work/out" || fail "output format"
