@@ -1,11 +1,13 @@
 // The interface scale: which scale a window gets, the pictures of the main menu (its focus ring
 // too), a level, the pause card, the collections list and grid at 2x (and some at 3x) against
 // the 1x pictures magnified (texts apart: they are rendered at the larger size, not magnified),
-// and clicks at 2x and 3x landing on the buttons, rows and cells they land on at 1x.
+// pictures drawn after a text (magnified one by one) likewise, scale=1 of the settings, and
+// clicks at 2x and 3x landing on the buttons, rows and cells they land on at 1x.
 #include "tests/test_game_support.h"
 
 #include "app/layout.h"
 #include "maps/collections.h"
+#include "ui/draw.h"
 #include "ui/draw_record.h"
 #include "ui/text.h"
 
@@ -239,6 +241,37 @@ TEST_F(Scale, CollectionsListAndGridAreThe1xPicturesMagnified) {
     harness::runFrames(2);
     ASSERT_TRUE(game.collectionGridOpen);
     compareMagnified("collection-grid", {2, 2}, {2});
+}
+
+// Pictures drawn after a frame's first text are magnified one by one, a translucent one (the
+// lamp light) from its copy kept at the scale, inside the window and across its edge, a
+// stretched one-pixel one (the darkness) as a fill: still the 1x picture magnified.
+TEST_F(Scale, PicturesAfterATextAreThe1xPictureMagnified) {
+    const auto frameAt = [&](int scale) {
+        harness::resizeWindow(1280 * scale, 720 * scale);
+        harness::runFrames(1);
+        EXPECT_EQ(app->scale, scale);
+        beginFrameDrawing();
+        drawFill(app->renderer, {40, 60, 90, 255}, SDL_BLENDMODE_NONE, {0, 0, 1280, 720});
+        drawPlainText(*app, game.fontSmall, "tekst", {255, 255, 255, 255}, 100, 100, 0);
+        drawTextureCentred(app->renderer, game.light, 640, 360, 1);
+        drawTextureCentred(app->renderer, game.light, 20, 700, 1);
+        drawTextureStretched(app->renderer, game.darkness, 300, 560, 256, 256);
+        drawTextureStretched(app->renderer, game.darkness, 1250, 100, 256, 256);
+        finishFrameDrawing(app->renderer, true);
+        return grab(app->renderer);
+    };
+    const Frame small = frameAt(1);
+    for (const int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << scale << "x");
+        const Frame big = frameAt(scale);
+        ASSERT_EQ(big.texts.size(), 1u);
+        int checked = 0;
+        SDL_Rect box{};
+        EXPECT_EQ(differences(small, big, scale, checked, box), 0)
+            << "the differing pixels lie within " << box.w << " x " << box.h << " at (" << box.x << ", " << box.y
+            << ")";
+    }
 }
 
 TEST_F(Scale, ClicksAt2xLandOnTheSameButtons) {
