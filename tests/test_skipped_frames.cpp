@@ -35,6 +35,7 @@ struct Tour {
     std::vector<std::string> labels;   // the step each frame belongs to
     std::string failure;               // the first place where the tour went astray
     int partFrames = 0;                // frames that drew and presented only part of the window
+    int scale = 1;                     // the interface scale: window pixels per layout unit
 
     void run(int frames, const std::string& label) {
         for (int i = 0; i < frames; ++i) {
@@ -44,8 +45,9 @@ struct Tour {
             labels.push_back(label);
         }
     }
+    // The mouse at a place of the layout (in the window's pixels at the interface scale).
     void at(int x, int y, bool down, int frames, const std::string& label) {
-        harness::setMouse(x, y, down);
+        harness::setMouse(x * scale, y * scale, down);
         run(frames, label);
     }
     // Hover, press and release over two frames each, so that every look is shown.
@@ -62,9 +64,14 @@ struct Tour {
     }
 };
 
-// Every screen, every kind of look. Written so that both processes take the same path:
-// positions are read from the buttons the game placed.
-void playTour(Tour& tour) {
+// The steps of a level: round a square.
+constexpr SDL_Scancode kSteps[4] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
+
+// Every screen, every kind of look, in two parts. Written so that both processes take the same
+// path: positions are read from the buttons the game placed.
+// The main menu's looks and a campaign level: the title card, steps with the clock running,
+// the pause card, leaving.
+void playMenuAndLevel(Tour& tour) {
     tour.rest(5, "main menu");
     const Button* menu[4] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton};
     for (const Button* button : menu) {
@@ -79,8 +86,7 @@ void playTour(Tour& tour) {
     tour.click(game.newgameButton, "new game");
     tour.expectScene(Game, "after the new-game button");
     tour.rest(185, "title card");
-    const SDL_Scancode keys[4] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
-    for (SDL_Scancode key : keys) {
+    for (SDL_Scancode key : kSteps) {
         harness::holdKey(key);
         tour.run(3, "level: key held");
         harness::releaseAllKeys();
@@ -94,6 +100,10 @@ void playTour(Tour& tour) {
     tour.click(game.cornerButton, "leave the level");
     tour.expectScene(MainMenu, "after leaving the level");
     tour.rest(5, "main menu");
+}
+
+void playTour(Tour& tour) {
+    playMenuAndLevel(tour);
 
     // The continue screen, with the campaign just left in its table.
     tour.click(game.continueButton, "continue");
@@ -141,7 +151,7 @@ void playTour(Tour& tour) {
     tour.at(card.x, card.y, false, 5, "browser: hover a card");
     tour.click(game.userMapActions[2], "play");
     tour.expectScene(Game, "after the play action");
-    for (SDL_Scancode key : keys) {
+    for (SDL_Scancode key : kSteps) {
         harness::holdKey(key);
         tour.run(3, "user map: key held");
         harness::releaseAllKeys();
@@ -158,44 +168,58 @@ void playTour(Tour& tour) {
 }
 
 // Plays the tour in a fresh working directory with the project's levels; the same random
-// numbers in both processes.
-Tour playFreshTour(bool drawAlways) {
+// numbers in both processes. At an interface scale above 1, in a window that many times
+// 1280 x 720, the main menu and the level only.
+Tour playFreshTour(bool drawAlways, int scale) {
     harness::enterTempWorkDir(true);
-    harness::start();
+    const AppContext& app = harness::start();
     std::srand(1);
     drawEveryFrame(drawAlways);
     Tour tour;
-    playTour(tour);
+    tour.scale = scale;
+    if (scale == 1) {
+        playTour(tour);
+        return tour;
+    }
+    harness::resizeWindow(1280 * scale, 720 * scale);
+    harness::runFrames(1);
+    if (app.scale != scale) tour.failure = "the window did not take the scale";
+    playMenuAndLevel(tour);
     return tour;
 }
 
-TEST(SkippedFrames, TheWindowShowsWhatDrawingEveryFrameShowsOnEveryScreen) {
+// The tour played by a process drawing every frame and by one skipping; every frame's picture
+// the same in both. Returns the skipping tour.
+Tour expectSameAsDrawingEveryFrame(int scale) {
     // The reference runs in a child process started before SDL, so that both start alike.
     char hashFile[] = "/tmp/varkel-reference-XXXXXX";
     const int fd = mkstemp(hashFile);
-    ASSERT_GE(fd, 0);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return {};
     close(fd);
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    EXPECT_GE(child, 0);
+    if (child < 0) return {};
     if (child == 0) {
-        const Tour reference = playFreshTour(true);
+        const Tour reference = playFreshTour(true, scale);
         std::ofstream out(hashFile, std::ios::binary | std::ios::trunc);
         for (uint64_t h : reference.hashes) out << h << '\n';
         out.close();
         _exit(out && reference.failure.empty() ? 0 : 1);
     }
 
-    const Tour skipping = playFreshTour(false);
+    Tour skipping = playFreshTour(false, scale);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reference tour failed";
-    ASSERT_EQ(skipping.failure, "");
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reference tour failed";
+    EXPECT_EQ(skipping.failure, "");
 
     std::vector<uint64_t> reference;
     std::ifstream in(hashFile);
     for (uint64_t h = 0; in >> h;) reference.push_back(h);
     std::remove(hashFile);
-    ASSERT_EQ(reference.size(), skipping.hashes.size());
+    EXPECT_EQ(reference.size(), skipping.hashes.size());
+    if (reference.size() != skipping.hashes.size()) return skipping;
 
     size_t different = 0;
     for (size_t i = 0; i < reference.size(); ++i) {
@@ -206,15 +230,27 @@ TEST(SkippedFrames, TheWindowShowsWhatDrawingEveryFrameShowsOnEveryScreen) {
     }
     EXPECT_EQ(different, 0u);
 
-    // The tour is mostly still pictures: most frames must have been skipped, and the ones
-    // that changed drawn.
-    const int frames = static_cast<int>(skipping.hashes.size());
-    EXPECT_LT(harness::presentedFrames(), frames / 2) << "of " << frames << " frames";
+    // The frames that changed were drawn.
     size_t changes = 0;
     for (size_t i = 1; i < reference.size(); ++i) changes += reference[i] != reference[i - 1];
     EXPECT_GE(static_cast<size_t>(harness::presentedFrames()), changes);
+    return skipping;
+}
+
+TEST(SkippedFrames, TheWindowShowsWhatDrawingEveryFrameShowsOnEveryScreen) {
+    const Tour skipping = expectSameAsDrawingEveryFrame(1);
+    // The tour is mostly still pictures: most frames must have been skipped.
+    const int frames = static_cast<int>(skipping.hashes.size());
+    EXPECT_LT(harness::presentedFrames(), frames / 2) << "of " << frames << " frames";
     // The level's clock frames redraw and present only the clock's part of the window (the
     // harness draws with SDL's software renderer, whose window keeps its picture).
+    EXPECT_GT(skipping.partFrames, 0);
+}
+
+// The same at twice the interface scale, where the layers up to the first text are drawn at 1x
+// and magnified: the main menu and the level.
+TEST(SkippedFrames, AtTwiceTheScaleTheWindowShowsWhatDrawingEveryFrameShows) {
+    const Tour skipping = expectSameAsDrawingEveryFrame(2);
     EXPECT_GT(skipping.partFrames, 0);
 }
 

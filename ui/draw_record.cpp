@@ -221,12 +221,18 @@ SDL_Texture* windowLikeTexture(SDL_Renderer* renderer, SDL_Texture*& texture, SD
 // magnifies into the target. That is the 1x picture magnified, pixel for pixel, for a fraction
 // of the cost of blending every magnified picture (the darkness over a level alone blends the
 // whole window). The texts, rendered at the window's pixels, and whatever comes after the first
-// of them are drawn magnified one by one. Returns how many operations it drew.
-size_t executeMagnifiedAtOne(SDL_Renderer* renderer, const DrawList& list, size_t end) {
-    const int32_t scale = list.interfaceScale;
-    if (scale < 2 || !keepsMagnifiedCopies(renderer)) return 0;
+// of them are drawn magnified one by one. magnifiedRun: how many operations of the first `end`
+// are drawn so (0 where they are not); executeMagnifiedAtOne returns how many it drew.
+size_t magnifiedRun(SDL_Renderer* renderer, const DrawList& list, size_t end) {
+    if (list.interfaceScale < 2 || !keepsMagnifiedCopies(renderer)) return 0;
     size_t run = 0;
     while (run < end && !list.operations[run].atPixels) ++run;
+    return run;
+}
+
+size_t executeMagnifiedAtOne(SDL_Renderer* renderer, const DrawList& list, size_t end) {
+    const int32_t scale = list.interfaceScale;
+    const size_t run = magnifiedRun(renderer, list, end);
     if (run == 0) return 0;
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return 0;
@@ -420,7 +426,10 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
     if (draw) {
         // The operations this frame shares with the last one drawn; drawing every frame is the
         // reference that draws all of them.
-        const size_t kept = havePresented && !windowDisturbed && !alwaysDraw ? samePrefix(recorded, presented) : 0;
+        size_t kept = havePresented && !windowDisturbed && !alwaysDraw ? samePrefix(recorded, presented) : 0;
+        // Drawn at 1x and magnified, the operations before the first text are kept whole or
+        // not at all: a part of them kept would be drawn magnified, the rest at 1x.
+        if (kept < magnifiedRun(renderer, recorded, recorded.operations.size())) kept = 0;
         if (kept < cachedOperations) cachedOperations = 0;
         const size_t cachedBefore = cachedOperations;
         // Kept anew when none are kept, or when clearly more stay than are kept.

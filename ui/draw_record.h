@@ -17,6 +17,11 @@
 // presents (SDL's software renderer), such a frame copies back and draws over only the part
 // where the last frame's later operations or its own fall, and presents only that part.
 //
+// With the interface scale above 1, SDL's software renderer draws a frame's operations before
+// its first text at 1x into a texture of the layout's size and magnifies that in one copy (the
+// 1x picture, pixel for pixel); the texts and what follows them are drawn magnified one by one.
+// Those first operations are kept in the window-sized texture whole or not at all.
+//
 // A record holds all that decides the pixels of its operation: the texture and its blend mode,
 // colour and alpha modulation at the time of the call, the rectangles, the angle, the fill
 // colour and blend mode. A texture's pixels are fixed once it has been drawn; a texture
