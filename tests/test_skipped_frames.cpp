@@ -70,11 +70,13 @@ constexpr SDL_Scancode kSteps[4] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_S
 // Every screen, every kind of look, in two parts. Written so that both processes take the same
 // path: positions are read from the buttons the game placed.
 // The main menu's looks and a campaign level: the title card, steps with the clock running,
-// the pause card, leaving.
-void playMenuAndLevel(Tour& tour) {
+// the pause card, leaving. `brief` (for a large window, whose every frame costs more to read
+// back): one menu button, the title card's frames read back only at its end, two steps.
+void playMenuAndLevel(Tour& tour, bool brief) {
     tour.rest(5, "main menu");
     const Button* menu[4] = {&game.trainingButton, &game.newgameButton, &game.continueButton, &game.usermapsButton};
     for (const Button* button : menu) {
+        if (brief && button != &game.newgameButton) continue;
         tour.at(button->x, button->y, false, 2, "main menu: hover");
         tour.at(button->x, button->y, true, 2, "main menu: pressed");
         // Released away from the button: no click, back to idle.
@@ -85,8 +87,10 @@ void playMenuAndLevel(Tour& tour) {
     // A campaign: the title card, steps with the clock running, the pause card, leaving.
     tour.click(game.newgameButton, "new game");
     tour.expectScene(Game, "after the new-game button");
-    tour.rest(185, "title card");
+    if (brief) harness::runFrames(175);
+    tour.rest(brief ? 10 : 185, "title card");
     for (SDL_Scancode key : kSteps) {
+        if (brief && key == kSteps[2]) break;
         harness::holdKey(key);
         tour.run(3, "level: key held");
         harness::releaseAllKeys();
@@ -103,7 +107,7 @@ void playMenuAndLevel(Tour& tour) {
 }
 
 void playTour(Tour& tour) {
-    playMenuAndLevel(tour);
+    playMenuAndLevel(tour, false);
 
     // The continue screen, with the campaign just left in its table.
     tour.click(game.continueButton, "continue");
@@ -184,7 +188,7 @@ Tour playFreshTour(bool drawAlways, int scale) {
     harness::resizeWindow(1280 * scale, 720 * scale);
     harness::runFrames(1);
     if (app.scale != scale) tour.failure = "the window did not take the scale";
-    playMenuAndLevel(tour);
+    playMenuAndLevel(tour, true);
     return tour;
 }
 
