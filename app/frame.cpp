@@ -8,6 +8,7 @@
 #include "app/dispatcher.h"
 #include "app/frame_stats.h"
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/layout.h"
 #include "app/pacing.h"
 #include "app/renderer_choice.h"
@@ -107,9 +108,11 @@ bool startUp(AppContext& app) {
         else std::fprintf(stderr, "varkel: missing picture %s\n", iconPath.c_str());
     }
 
+    // The settings first: the language they keep decides which pictures with words load.
+    loadPlayerSettings();
+    setLanguage(chooseLanguage(settingWord(kLanguageSetting, ""), currentEnvironment()), gameDirectories.locale);
     // The font opened above; should it have gone since, the game ends the same way.
     if (!loadAssets(app)) endWithoutFont();
-    loadPlayerSettings();
     applyKeptSettings(app);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // The records of won levels; a damaged store is set aside and the player told where.

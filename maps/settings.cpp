@@ -16,6 +16,7 @@ const SettingRule kRules[] = {
     {kFullscreenSetting, SettingKind::Flag, 0, 1},
     {kZoomSetting, SettingKind::Number, 1, 64},
     {kDeadlocksSetting, SettingKind::Flag, 0, 1},
+    {kLanguageSetting, SettingKind::Word, 0, 0},
 };
 
 constexpr std::size_t kMaxWordLength = 32;

@@ -17,6 +17,7 @@ inline constexpr const char* kMuteSetting = "mute";               // 0 or 1
 inline constexpr const char* kFullscreenSetting = "fullscreen";   // 0 or 1
 inline constexpr const char* kZoomSetting = "zoom";               // the level zoom asked for
 inline constexpr const char* kDeadlocksSetting = "deadlocks";     // 0 or 1: K's dead-square marks
+inline constexpr const char* kLanguageSetting = "language";       // pl or en (app/language.h)
 
 // What a key's value may be.
 enum class SettingKind { Flag, Number, Word };

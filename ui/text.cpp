@@ -130,6 +130,9 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
 
 }  // namespace
 
+bool textLogKept = false;
+std::vector<DrawnText> textLog;
+
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale) {
     const RenderedText back = keptText(app, font, text, SDL_Color{255, 255, 255, 255}, scale);
@@ -142,6 +145,7 @@ void drawText(const AppContext& app, TTF_Font* font, const std::string& text, in
     const SDL_Rect frontRect = {x + scale, y + scale, w, h};
     drawCopy(app.renderer, back.texture, nullptr, backRect);
     drawCopy(app.renderer, front.texture, nullptr, frontRect);
+    if (textLogKept) textLog.push_back({text, {x, y, w + scale, h + scale}, app.frames});
 }
 
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
@@ -152,6 +156,7 @@ void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& tex
     if (centred == 1) x -= rendered.w / 2;
     const SDL_Rect rect = {x, y, rendered.w, rendered.h};
     drawCopy(app.renderer, rendered.texture, nullptr, rect);
+    if (textLogKept) textLog.push_back({text, rect, app.frames});
 }
 
 size_t keptTextCount() { return cache.texts.size(); }

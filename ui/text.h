@@ -6,11 +6,22 @@
 #include "app/app_context.h"
 #include <SDL_ttf.h>
 #include <string>
+#include <vector>
 
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale);
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
                    SDL_Color colour, int x, int y, int centred);
+
+// The texts drawn, with where they landed in window pixels, kept while textLogKept is set (the
+// tests read what a screen wrote and whether it fits its place).
+struct DrawnText {
+    std::string text;
+    SDL_Rect rect{};
+    int32_t frame = 0;   // AppContext::frames when it was drawn
+};
+extern bool textLogKept;
+extern std::vector<DrawnText> textLog;
 
 // How many rendered texts are kept for drawing again (at most 512; a text not drawn for 60
 // frames is dropped).
