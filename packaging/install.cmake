@@ -105,5 +105,5 @@ set(CPACK_PACKAGE_DESCRIPTION "Push the crates onto the targets, one at a time. 
 water sinks and becomes floor, so water can be bridged. A timed and scored
 campaign with saves and a medal table, training levels of three difficulty
 levels, and a level editor for the player's own levels. The game speaks
-Polish.")
+Polish and English.")
 include(CPack)
