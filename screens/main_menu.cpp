@@ -18,15 +18,16 @@
 
 namespace {
 
-// "Zapis " followed by the number of saves plus one. The count includes "ZZ-EDITOR-.sav",
-// which the user maps browser removes later, so that number can already be taken: the next
-// free number is used then, and a new campaign never replaces an existing save.
+// "Zapis " followed by the number of saves plus one ("Save " in English: the name is the
+// player's to read in the score table). The count includes "ZZ-EDITOR-.sav", which the user
+// maps browser removes later, so that number can already be taken: the next free number is
+// used then, and a new campaign never replaces an existing save.
 std::string newSaveName() {
     for (int64_t number = static_cast<int64_t>(saveList.count) + 1; number <= INT32_MAX; ++number) {
-        const std::string name = "Zapis " + std::to_string(number);
+        const std::string name = trFormat("Zapis {1}", {std::to_string(number)});
         if (!fileExists(savePath(name))) return name;
     }
-    return "Zapis " + std::to_string(static_cast<int64_t>(saveList.count) + 1);
+    return trFormat("Zapis {1}", {std::to_string(static_cast<int64_t>(saveList.count) + 1)});
 }
 
 // The language button: the next language at once (texts and pictures with words), kept in

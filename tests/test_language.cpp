@@ -273,6 +273,19 @@ TEST_F(LanguageButton, LastInTheFocusOrderAndPressedByEnter) {
     EXPECT_EQ(harness::readTextFile("settings.txt"), "language=en\n");
 }
 
+TEST_F(LanguageButton, ANewCampaignIsNamedInTheLanguageSpoken) {
+    harness::clickAt(game.newgameButton.x, game.newgameButton.y);
+    EXPECT_EQ(game.currentSaveName, "Zapis 1");
+    game.currentScene = MainMenu;
+    game.framesInScene = 0;
+    harness::runFrames(2);
+    harness::clickAt(game.languageButton.x, game.languageButton.y);
+    ASSERT_EQ(currentLanguage(), Language::English);
+    harness::clickAt(game.newgameButton.x, game.newgameButton.y);
+    EXPECT_EQ(game.currentScene, Game);
+    EXPECT_EQ(game.currentSaveName, "Save 1");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fitting: every translated text in the space it is drawn in, in both languages
 
