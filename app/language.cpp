@@ -73,9 +73,13 @@ void setLanguage(Language language, const std::string& localeDir) {
     if (language == Language::Polish) return;
     static bool localeSet = false;
     if (!localeSet) {
-        // Without a UTF-8 LC_MESSAGES locale the catalogue's letters would not reach the game
-        // as they are; "C.utf8" is the older name of the same locale.
-        localeSet = std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr || std::setlocale(LC_MESSAGES, "C.utf8") != nullptr;
+        // Not "C" (under which gettext ignores LANGUAGE), and UTF-8, so that the catalogue's
+        // letters reach the game as they are. "C.utf8" is an older name of the C library's own
+        // locale; a system without it may still have an English one.
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_GB.UTF-8"}) {
+            localeSet = std::setlocale(LC_MESSAGES, name) != nullptr;
+            if (localeSet) break;
+        }
     }
     bindtextdomain(kDomain, localeDir.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
