@@ -75,8 +75,7 @@ note "level 0 is ${campaign[0]}: ${#solution0} moves; level 1 is ${campaign[1]}"
 # --- X server and the game -------------------------------------------------------------------
 
 start_xvfb
-# No language named by the environment: the game speaks Polish, whatever the machine's locale.
-start_game "$game_dir" env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG VARKEL_FRAME_STATS=1 "$build/varkel"
+start_game "$game_dir" env VARKEL_FRAME_STATS=1 "$build/varkel"
 
 # --- 0. the main menu; the continue screen without saves ----------------------------------
 
@@ -616,7 +615,7 @@ expected="$(expected_after_moves "${solution1:0:2}")"
 
 # --- 5. the game in English ------------------------------------------------------------------
 
-start_game "$game_dir" env -u LC_ALL -u LC_MESSAGES LANGUAGE=en LANG=C VARKEL_FRAME_STATS=1 "$build/varkel"
+start_game "$game_dir" env LANGUAGE=en LANG=C VARKEL_FRAME_STATS=1 "$build/varkel"
 step "English: the main menu, F1 shows the key card in English"
 wait_for 30 "the main menu in English" $(main_menu)
 shot main-menu-english
