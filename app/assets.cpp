@@ -4,6 +4,7 @@
 
 #include "app/audio.h"
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/layout.h"
 #include "maps/paths.h"
 #include "ui/draw.h"
@@ -95,6 +96,30 @@ SDL_Renderer* loadingRenderer = nullptr;
 
 SDL_Texture* image(const std::string& file) { return loadTexture(loadingRenderer, imagePath(file)); }
 
+// A picture with words, in the language spoken: imgs/en/<file> for English where the
+// generator made one, else the Polish picture.
+SDL_Texture* wordedImage(const std::string& file) {
+    if (currentLanguage() == Language::English) {
+        const std::string english = imagePath("en/" + file);
+        if (isRegularFile(english)) return loadTexture(loadingRenderer, english);
+    }
+    return image(file);
+}
+
+// Replaces a picture with words by its version in the language spoken.
+void reload(SDL_Texture*& texture, const std::string& file) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = wordedImage(file);
+}
+
+// The same for the looks of a button; its place and scale stay.
+void reloadLooks(Button& button, const std::string& stem) {
+    for (int look = Idle; look <= Disabled; ++look) {
+        static const char* const kSuffix[4] = {"_d.png", "_u.png", "_p.png", "_g.png"};
+        reload(button.textures[look], stem + kSuffix[look]);
+    }
+}
+
 // A button from its four pictures stem_d, stem_u, stem_p, stem_g (the last may be absent).
 Button makeButton(const std::string& stem, int scale, int x, int y, bool withDisabled = true) {
     Button button;
@@ -155,6 +180,7 @@ bool loadAssets(AppContext& app) {
     g.continueButton = makeButton("continueButton", 2, 0, 0);
     g.usermapsButton = makeButton("usermapsButton", 2, 0, 0);
     g.collectionsButton = makeButton("collectionsButton", 2, 0, 0);
+    g.languageButton = makeButton("languageButton", 2, 0, 0);
     g.cornerButton = makeButton("uiButton32", 1, 48, 96);
     g.backOverlay = image("backOverlay.png");
     g.userMapSlots[0] = makeButton("mapbg", 6, 0, 0, false);
@@ -225,6 +251,8 @@ bool loadAssets(AppContext& app) {
     g.solvedMark = image("solvedMark.png");
     g.replayButton = copyOf(g.cornerButton, 1, 0, 0);
 
+    // The Polish pictures with words loaded above give way to the language spoken.
+    if (currentLanguage() != Language::Polish) loadWordedPictures();
     applyLayout(app);
 
     loadMusic("music_menu");
@@ -244,4 +272,34 @@ bool loadAssets(AppContext& app) {
         sheet.rowCount = size.y / 32;
     }
     return true;
+}
+
+void loadWordedPictures() {
+    GameState& g = game;
+    reloadLooks(g.trainingButton, "trainingButton");
+    reloadLooks(g.newgameButton, "newgameButton");
+    reloadLooks(g.continueButton, "continueButton");
+    reloadLooks(g.usermapsButton, "usermapsButton");
+    reloadLooks(g.collectionsButton, "collectionsButton");
+    reloadLooks(g.languageButton, "languageButton");
+    reload(g.congratulationsButton, "congratulationsButton.png");
+    reload(g.congratulationsHeader, "congratulationsHeader.png");
+    for (int level = 1; level <= 3; ++level)
+        reload(g.difficultyImages[level], "difficulty" + std::to_string(level) + ".png");
+    reload(g.difficultyBanner, "difficultyBanner.png");
+    reload(g.levelFinished, "levelFinished.png");
+    reload(g.levelFailure, "levelFailure.png");
+    reload(g.levelPause, "levelPause.png");
+    reload(g.trainingFinished, "trainingFinished.png");
+    reload(g.trainingPause, "trainingPause.png");
+    reload(g.levelWaterFailure, "levelWaterFailure.png");
+    reload(g.customFinished, "customFinished.png");
+    reload(g.customPause, "customPause.png");
+    reload(g.collectionFinished, "collectionFinished.png");
+    reload(g.collectionPause, "collectionPause.png");
+    reload(g.customExitSave, "customExitSave.png");
+    reload(g.saveFailedCard, "saveFailed.png");
+    reload(g.editorExitSave, "editorExitSave.png");
+    reload(g.tableheader, "scoretable/tableheader.png");
+    reload(g.editorOverlay, "editorOverlay.png");
 }

@@ -8,6 +8,7 @@
 #include "app/dispatcher.h"
 #include "app/frame_stats.h"
 #include "app/game_state.h"
+#include "app/language.h"
 #include "app/layout.h"
 #include "app/pacing.h"
 #include "app/renderer_choice.h"
@@ -112,9 +113,11 @@ bool startUp(AppContext& app) {
     sampleWindowSize(app);
     app.resized = false;
 
+    // The settings first: the language they keep decides which pictures with words load.
+    loadPlayerSettings();
+    setLanguage(chooseLanguage(settingWord(kLanguageSetting, ""), currentEnvironment()), gameDirectories.locale);
     // The font opened above; should it have gone since, the game ends the same way.
     if (!loadAssets(app)) endWithoutFont();
-    loadPlayerSettings();
     applyKeptSettings(app);
     // scale=1 keeps the interface at 1x; the first frame samples the window with it.
     app.maxScale = settingNumber(kScaleSetting, 0);

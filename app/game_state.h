@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/move_history.h"
+#include "app/language.h"
 #include "editor/leave_prompt.h"
 #include "editor/level_check.h"
 #include "game/deadlock_marks.h"
@@ -156,6 +157,7 @@ struct GameState {
     SDL_Texture* difficultyBanner = nullptr;
     SDL_Texture* difficultyImages[4] = {};   // indexed by difficulty level 1..3; [0] unused
     Button trainingButton, newgameButton, continueButton, usermapsButton, collectionsButton;
+    Button languageButton;   // the main menu's PL / EN, bottom right
     Button userMapSlots[3];
     Button nextMapButton, prevMapButton;
     Button userMapActions[4];
@@ -202,28 +204,28 @@ struct GameState {
     std::vector<Button> loadButtons;   // one floppy button per save row of the continue screen
 
     // Fixed tables.
-    const std::array<std::string, 3> difficultyNames = {"Łatwy", "Trudny", "Ekspert"};  // entry = level - 1
+    const std::array<std::string, 3> difficultyNames = {N_("Łatwy"), N_("Trudny"), N_("Ekspert")};  // entry = level - 1
     const int32_t stepSpeeds[3] = {1, 2, 3};   // by difficulty level 1..3 (entry = level - 1)
     const std::array<std::string, 20> editorTooltips = {
         " ",
-        "Zamknij bez zapisywania",
-        "Zapisz",
-        "Zapisz jako nowa mapa",
-        "Zapisz i zagraj",
-        "Zmniejsz rozmiar X mapy",
-        "Zwieksz rozmiar X mapy",
-        "Zmniejsz rozmiar Y mapy",
-        "Zwieksz rozmiar Y mapy",
-        "Poprzednia postac",
-        "Nastepna postac",
-        "Buduj beton",
-        "Buduj cegly",
-        "Postaw skrzynie",
-        "Postaw zatopiona skrzynie",
-        "Postaw wode",
-        "Postaw wlokno rzeczywistosci (poza obszarem mapy)",
-        "Wyznacz miejsce docelowe skrzyni",
-        "Postaw gracza",
+        N_("Zamknij bez zapisywania"),
+        N_("Zapisz"),
+        N_("Zapisz jako nowa mapa"),
+        N_("Zapisz i zagraj"),
+        N_("Zmniejsz rozmiar X mapy"),
+        N_("Zwieksz rozmiar X mapy"),
+        N_("Zmniejsz rozmiar Y mapy"),
+        N_("Zwieksz rozmiar Y mapy"),
+        N_("Poprzednia postac"),
+        N_("Nastepna postac"),
+        N_("Buduj beton"),
+        N_("Buduj cegly"),
+        N_("Postaw skrzynie"),
+        N_("Postaw zatopiona skrzynie"),
+        N_("Postaw wode"),
+        N_("Postaw wlokno rzeczywistosci (poza obszarem mapy)"),
+        N_("Wyznacz miejsce docelowe skrzyni"),
+        N_("Postaw gracza"),
         " ",
     };
     const std::string tileLetters = " #BDW.TP";

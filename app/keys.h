@@ -68,7 +68,7 @@ struct KeyChord {
 struct KeyRow {
     KeyAction action = NoKeyAction;   // NoKeyAction: a held key or the mouse, read as state
     const char* keys = "";            // how the card names the keys
-    const char* meaning = "";         // what they do, in Polish
+    const char* meaning = "";         // what they do, in Polish (the card translates both)
     KeyChord chords[4] = {};          // the presses that trigger the action
     bool repeats = false;             // the system's auto-repeat of a held key acts again
     const char* pad = "";             // how the card names the gamepad buttons ("" none)

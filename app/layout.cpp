@@ -22,6 +22,10 @@ void applyLayout(const AppContext& app) {
         menu[i]->y = menuTop + 48 * i;
     }
 
+    // The language button in the bottom-right corner, clear of the window's edges.
+    game.languageButton.x = W - 48;
+    game.languageButton.y = H - 40;
+
     // Map cards of the user maps browser and of training, 256 px apart.
     for (int i = 0; i < 3; ++i) {
         game.userMapSlots[i].x = cx - 256 + 256 * i;

@@ -3,6 +3,7 @@
 // mouse button, and a status line at the bottom left for tooltips and messages. Leaving with
 // unsaved edits asks "Zapisać zmiany?" first.
 #include "app/dispatcher.h"
+#include "app/language.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -53,19 +54,19 @@ void showSaveResult(MapValidation result) {
     switch (result) {
         case NoSave: return;
         case MapWritten:
-            showMessage("Zapisano");
+            showMessage(N_("Zapisano"));
             if (const GameMap* map = currentMap()) rememberSavedLevel(*map);
             // A level saved as new is no longer the template, so it may be saved over now.
             game.editorActionButtons[SaveButton].state = Idle;
             game.editorActionButtons[SaveAndPlayButton].state = Idle;
             return;
-        case MapWriteFailed: showMessage("Nie udało się zapisać mapy!"); return;
-        case NoStart: showMessage("Nie znaleziono miejsca startu!"); return;
-        case ManyStarts: showMessage("Znaleziono wiecej niz jedno miejsce startu!"); return;
+        case MapWriteFailed: showMessage(N_("Nie udało się zapisać mapy!")); return;
+        case NoStart: showMessage(N_("Nie znaleziono miejsca startu!")); return;
+        case ManyStarts: showMessage(N_("Znaleziono wiecej niz jedno miejsce startu!")); return;
         case MoreTargetsThanBoxes:
-            showMessage("Liczba pozycji docelowych przewyzsza liczbe skrzyn!");
+            showMessage(N_("Liczba pozycji docelowych przewyzsza liczbe skrzyn!"));
             return;
-        case NoTargets: showMessage("Nie znaleziono zadnych skrzyn!"); return;
+        case NoTargets: showMessage(N_("Nie znaleziono zadnych skrzyn!")); return;
     }
 }
 
@@ -210,9 +211,9 @@ void runPanelAndLevel(AppContext& app, GameMap& level) {
     drawTextureCentred(app.renderer, game.checkOverlay, 48, 264, 1);
 
     refuseResizePastLimits(map->height, oldHeight, kEditorMinHeight, kEditorMaxHeight,
-                           "Maksymalny rozmiar mapy w osi Y to 20!", "Minimalny rozmiar mapy w osi Y to 3!");
+                           N_("Maksymalny rozmiar mapy w osi Y to 20!"), N_("Minimalny rozmiar mapy w osi Y to 3!"));
     refuseResizePastLimits(map->width, oldWidth, kEditorMinWidth, kEditorMaxWidth,
-                           "Maksymalny rozmiar mapy w osi X to 30!", "Minimalny rozmiar mapy w osi X to 3!");
+                           N_("Maksymalny rozmiar mapy w osi X to 30!"), N_("Minimalny rozmiar mapy w osi X to 3!"));
     // The difficulty level wraps around without a message.
     if (map->difficultyLevel < 1) map->difficultyLevel = 3;
     if (map->difficultyLevel > 3) map->difficultyLevel = 1;
@@ -233,7 +234,7 @@ void runPanelAndLevel(AppContext& app, GameMap& level) {
     const std::string& tooltipText = game.editorCheckButton.state == Hover
                                          ? kCheckTooltip
                                          : game.editorTooltips[static_cast<size_t>(tooltip)];
-    drawPlainText(app, game.fontLarge, tooltipText, kWhite, 32, H - 32, 0);
+    drawPlainText(app, game.fontLarge, tr(tooltipText.c_str()), kWhite, 32, H - 32, 0);
     drawMessageLine(app, game.editorMessage);
     drawPlainText(app, game.fontLarge, std::to_string(map->width), kWhite, 96, 88, 1);
     drawPlainText(app, game.fontLarge, std::to_string(map->height), kWhite, 96, 136, 1);

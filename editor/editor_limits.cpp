@@ -1,5 +1,6 @@
 // Which levels the editor opens, and the refusal's text.
 #include "editor/editor_limits.h"
+#include "app/language.h"
 
 bool fitsEditor(const GameMap& map) {
     return map.width <= kEditorMaxWidth && map.height <= kEditorMaxHeight;
@@ -7,6 +8,6 @@ bool fitsEditor(const GameMap& map) {
 
 std::string tooLargeForEditorText() {
     // One length for every size, so the line never runs into the browser's page label.
-    return "Mapa za duża dla edytora (najwyżej " + std::to_string(kEditorMaxWidth) + " x " +
-           std::to_string(kEditorMaxHeight) + ").";
+    return trFormat("Mapa za duża dla edytora (najwyżej {1} x {2}).",
+                    {std::to_string(kEditorMaxWidth), std::to_string(kEditorMaxHeight)});
 }

@@ -2,13 +2,14 @@
 // box fields are stale while painting), searched beside the frame loop, and the answer as a
 // line for the editor's message.
 #include "editor/level_check.h"
+#include "app/language.h"
 
 #include <cmath>
 #include "ui/plural.h"
 
 namespace {
 
-const char* const kUnsolvable = "Nierozwiązywalna";
+const char* const kUnsolvable = N_("Nierozwiązywalna");
 
 bool sameLevel(const LevelCheck& check, const GameMap& map) {
     return check.width == map.width && check.height == map.height &&
@@ -18,12 +19,12 @@ bool sameLevel(const LevelCheck& check, const GameMap& map) {
 }  // namespace
 
 std::string undecidedText(double seconds) {
-    return "Nie rozstrzygnięto w " + std::to_string(std::lround(seconds)) + " s";
+    return trFormat("Nie rozstrzygnięto w {1} s", {std::to_string(std::lround(seconds))});
 }
 
 std::string pushesAndMovesText(int64_t pushes, int64_t moves) {
-    return std::to_string(pushes) + " " + pluralForm(pushes, "pchnięcie", "pchnięcia", "pchnięć") +
-           ", " + std::to_string(moves) + " " + pluralForm(moves, "ruch", "ruchy", "ruchów");
+    return fillIn("{1}, {2}", {fillIn(trPlural(pushes, "{1} pchnięcie", "{1} pchnięcia", "{1} pchnięć"), {std::to_string(pushes)}),
+                                 fillIn(trPlural(moves, "{1} ruch", "{1} ruchy", "{1} ruchów"), {std::to_string(moves)})});
 }
 
 MapValidation startLevelCheck(LevelCheck& check, SearchWorker& worker, const GameMap& map) {
@@ -54,9 +55,9 @@ std::optional<std::string> updateLevelCheck(LevelCheck& check, SearchWorker& wor
     check.running = false;
     switch (answer->outcome.status) {
         case SolveStatus::Solved:
-            return "Rozwiązywalna: " +
-                   pushesAndMovesText(answer->outcome.pushes,
-                                      static_cast<int64_t>(answer->outcome.solution.size()));
+            return trFormat("Rozwiązywalna: {1}",
+                            {pushesAndMovesText(answer->outcome.pushes,
+                                                static_cast<int64_t>(answer->outcome.solution.size()))});
         case SolveStatus::Unsolvable: return std::string(kUnsolvable);
         case SolveStatus::GaveUp: return undecidedText(check.budgetSeconds);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/search_worker.h"
+#include "app/language.h"
 #include "maps/game_map.h"
 #include "maps/map_file.h"
 
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-inline const std::string kCheckingMessage = "Sprawdzam...";
-inline const std::string kCheckTooltip = "Sprawdź, czy da się rozwiązać";
+inline const std::string kCheckingMessage = N_("Sprawdzam...");
+inline const std::string kCheckTooltip = N_("Sprawdź, czy da się rozwiązać");
 
 struct LevelCheck {
     bool running = false;

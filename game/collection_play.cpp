@@ -1,5 +1,6 @@
 // Playing a collection's levels, its stored game, and levels coming in and going out.
 #include "game/collection_play.h"
+#include "app/language.h"
 
 #include "app/dispatcher.h"
 #include "app/game_state.h"
@@ -19,7 +20,7 @@ bool levelWon(const GameMap& map) { return map.finished && map.boxesOnTargets ==
 
 // "N poziom", "N poziomy", "N poziomów".
 std::string levelsText(int64_t count) {
-    return std::to_string(count) + " " + pluralForm(count, "poziom", "poziomy", "poziomów");
+    return fillIn(trPlural(count, "{1} poziom", "{1} poziomy", "{1} poziomów"), {std::to_string(count)});
 }
 
 }  // namespace
@@ -93,33 +94,36 @@ void playCollectionLevel(int32_t index, int32_t level, bool resume) {
 }
 
 std::string importMessage(const CollectionImport& result) {
-    if (!result.problem.empty()) return result.problem;
+    if (!result.problem.empty()) return tr(result.problem.c_str());
     if (result.duplicate) {
-        return "Kolekcja „" + result.name + "” już jest: nie dodano nic nowego.";
+        return trFormat("Kolekcja „{1}” już jest: nie dodano nic nowego.", {result.name});
     }
-    std::string text = "Dodano kolekcję „" + result.name + "”: " + levelsText(result.levels);
-    if (result.skippedCount > 0) {
-        const CollectionSkip& skip = result.firstSkip;
-        const std::string title = skip.title.empty() ? "" : " „" + skip.title + "”";
-        text += ", pominięto " + levelsText(result.skippedCount) + " (poziom " +
-                std::to_string(skip.number) + title + ": " + classicProblemText(skip.problem) + ")";
-    }
-    return text + ".";
+    if (result.skippedCount == 0)
+        return trFormat("Dodano kolekcję „{1}”: {2}.", {result.name, levelsText(result.levels)});
+    const CollectionSkip& skip = result.firstSkip;
+    const std::string why = tr(classicProblemText(skip.problem));
+    if (skip.title.empty())
+        return trFormat("Dodano kolekcję „{1}”: {2}, pominięto {3} (poziom {4}: {5}).",
+                        {result.name, levelsText(result.levels), levelsText(result.skippedCount),
+                         std::to_string(skip.number), why});
+    return trFormat("Dodano kolekcję „{1}”: {2}, pominięto {3} (poziom {4} „{5}”: {6}).",
+                    {result.name, levelsText(result.levels), levelsText(result.skippedCount),
+                     std::to_string(skip.number), skip.title, why});
 }
 
 void importClipboard() {
     if (SDL_HasClipboardText() != SDL_TRUE) {
-        showScreenMessage("Schowek nie zawiera tekstu.");
+        showScreenMessage(tr("Schowek nie zawiera tekstu."));
         return;
     }
     char* clipboard = SDL_GetClipboardText();
     const std::string text = clipboard != nullptr ? clipboard : "";
     SDL_free(clipboard);
     if (text.size() > kMaxCollectionBytes) {
-        showScreenMessage("Tekst w schowku jest za duży (ponad 32 MiB).");
+        showScreenMessage(tr("Tekst w schowku jest za duży (ponad 32 MiB)."));
         return;
     }
-    showScreenMessage(importMessage(importCollectionText(text, "Wklejona kolekcja")));
+    showScreenMessage(importMessage(importCollectionText(text, tr("Wklejona kolekcja"))));
 }
 
 void importDroppedFiles(const AppContext& app, bool showScreen) {
@@ -136,8 +140,8 @@ void importDroppedFiles(const AppContext& app, bool showScreen) {
 void copyLevelToClipboard(const GameMap& map) {
     const std::string text = collectionLevelText(map);
     if (text.empty() || SDL_SetClipboardText(text.c_str()) != 0) {
-        showScreenMessage("Nie można skopiować poziomu do schowka.");
+        showScreenMessage(tr("Nie można skopiować poziomu do schowka."));
         return;
     }
-    showScreenMessage("Skopiowano poziom do schowka.");
+    showScreenMessage(tr("Skopiowano poziom do schowka."));
 }

@@ -6,13 +6,14 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/language.h"
 #include "game/hint.h"
 #include "maps/game_map.h"
 
 #include <cstdint>
 #include <vector>
 
-inline const char* const kLostNotice = "Tej pozycji nie da się już rozwiązać. Z cofa ruch.";
+inline const char* const kLostNotice = N_("Tej pozycji nie da się już rozwiązać. Z cofa ruch.");
 
 struct DeadlockView {
     std::vector<uint8_t> dead;          // by square, row by row

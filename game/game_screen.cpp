@@ -3,6 +3,7 @@
 // title card, or draws the level, takes held keys as steps, animates them and runs the clock.
 // A paused or ended level hands the rest of its frames to the level overlay.
 #include "app/audio.h"
+#include "app/language.h"
 #include "app/dispatcher.h"
 #include "app/game_state.h"
 #include "app/input.h"
@@ -155,7 +156,7 @@ void refuseEntry() {
         from == Continue || from == UserMaps || from == Training || from == Editor || from == Collections;
     switchScene(menuOfItsOwn ? from : MainMenu);
     game.activeMap = nullptr;
-    showScreenMessage(fromSave ? "Nie znaleziono poziomu zapisanej gry." : "Nie znaleziono poziomu do gry.");
+    showScreenMessage(fromSave ? tr("Nie znaleziono poziomu zapisanej gry.") : tr("Nie znaleziono poziomu do gry."));
 }
 
 // Runs on the screen's first frame. Returns false when the level cannot be played: the
@@ -200,7 +201,7 @@ bool enterLevel() {
                 resumePosition(save, *map);
                 resumeAttemptPath(save, *map);
             } else {
-                showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
+                showScreenMessage(tr("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa."));
             }
             // Marked in memory only: a later restart of this level starts from its beginning.
             save.restart = 1;
@@ -217,7 +218,7 @@ bool enterLevel() {
     if (game.gameMode == CollectionGame && game.collectionResumePending && readCollectionGame(stored) &&
         stored.level == mapLibrary.currentIndex) {
         if (saveFitsLevel(stored, *map)) resumePosition(stored, *map);
-        else showScreenMessage("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa.");
+        else showScreenMessage(tr("Zapis nie pasuje do poziomu: poziom zaczyna się od nowa."));
     }
     game.collectionResumePending = false;
 
@@ -240,7 +241,7 @@ bool enterLevel() {
 
 void drawTitleCard(const AppContext& app, const GameMap& map) {
     const int cx = windowFraction(app.width, 0.5f);
-    drawText(app, game.fontSmall, "Poziom " + std::to_string(mapLibrary.currentIndex + 1), cx,
+    drawText(app, game.fontSmall, trFormat("Poziom {1}", {std::to_string(mapLibrary.currentIndex + 1)}), cx,
              windowFraction(app.height, 0.3f), 1, 3);
     drawText(app, game.fontSmall, map.name, cx, windowFraction(app.height, 0.4f), 1, 2);
 }

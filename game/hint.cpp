@@ -1,6 +1,7 @@
 // Hints: the question to the solver, its answer kept as a plan and turned into marks and
 // messages, and the played hint handed to the game screen one step at a time.
 #include "game/hint.h"
+#include "app/language.h"
 
 #include "app/game_state.h"
 #include "game/level_zoom.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-const char* const kSearching = "Szukam podpowiedzi...";
-const char* const kLostPosition = "Z tej pozycji nie da się wygrać. Cofnij ruch (Z).";
-const char* const kUnsolvableLevel = "Ten poziom nie ma rozwiązania.";
-const char* const kNotFound = "Nie znalazłem podpowiedzi.";
+const char* const kSearching = N_("Szukam podpowiedzi...");
+const char* const kLostPosition = N_("Z tej pozycji nie da się wygrać. Cofnij ruch (Z).");
+const char* const kUnsolvableLevel = N_("Ten poziom nie ma rozwiązania.");
+const char* const kNotFound = N_("Nie znalazłem podpowiedzi.");
 
 constexpr SDL_Color kMessageColour = {255, 0, 0, 255};
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
@@ -282,5 +283,5 @@ void drawHint(const AppContext& app, const HintState& hint, const GameMap& map) 
                        90.0 * hint.direction);
         setDrawScale(1);
     }
-    drawPlainText(app, game.fontLarge, hint.message, kMessageColour, 32, app.height - 64, 0);
+    drawPlainText(app, game.fontLarge, tr(hint.message.c_str()), kMessageColour, 32, app.height - 64, 0);
 }

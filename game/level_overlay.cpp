@@ -3,6 +3,7 @@
 // whether to keep an unfinished user-map game. The buttons restart the level, leave it (the
 // campaign is saved), resume play, or go on to the next level, a new training map or the editor.
 #include "game/level_overlay.h"
+#include "app/language.h"
 
 #include "app/dispatcher.h"
 #include "app/game_state.h"
@@ -158,21 +159,21 @@ void runScoreBlock(const AppContext& app, const GameMap& map, const CardPlace& p
         std::snprintf(game.multiplierText, sizeof game.multiplierText, "x%.2f",
                       1.0 / (1.0 + map.moveCount * 0.001));
 
-        drawLabel(app, std::to_string(levelScore) + "pkt.", place.cx, place.y0 + 5 * kLineHeight);
+        drawLabel(app, trFormat("{1}pkt.", {std::to_string(levelScore)}), place.cx, place.y0 + 5 * kLineHeight);
         drawLabel(app, "x" + std::to_string(map.difficultyLevel), place.cx + 150, place.y0);
-        drawLabel(app, "+" + std::to_string(map.boxesOnTargets * 10) + "pkt.", place.cx + 150,
+        drawLabel(app, trFormat("+{1}pkt.", {std::to_string(map.boxesOnTargets * 10)}), place.cx + 150,
                   place.y0 + kLineHeight);
         drawLabel(app, game.multiplierText, place.cx + 150, place.y0 + 2 * kLineHeight);
     }
 
     drawLabel(app, std::to_string(mapLibrary.currentIndex + 1), place.cx, place.y0);
-    drawLabel(app, std::to_string(total) + "pkt.", place.cx, place.y0 + 6 * kLineHeight);
+    drawLabel(app, trFormat("{1}pkt.", {std::to_string(total)}), place.cx, place.y0 + 6 * kLineHeight);
 }
 
 // "57 (rekord: 50)": a count of this win against the best before it.
 std::string againstRecord(int32_t count, int32_t best) {
     if (count < 0) return "?";
-    return best < 0 ? std::to_string(count) : std::to_string(count) + " (rekord: " + std::to_string(best) + ")";
+    return best < 0 ? std::to_string(count) : trFormat("{1} (rekord: {2})", {std::to_string(count), std::to_string(best)});
 }
 
 // Under the won card: this win's moves and pushes against the records before it, "Nowy
@@ -180,12 +181,13 @@ std::string againstRecord(int32_t count, int32_t best) {
 // Shift+P). The card's own figures and buttons stay as they are.
 void runRecordsBlock(const AppContext& app, const CardPlace& place) {
     const WinOutcome& win = game.lastWin;
-    const std::string line = "Ruchy: " + againstRecord(game.lastWinMoves, win.previousByMoves.moves) +
-                             "   pchnięcia: " + againstRecord(game.lastWinPushes, win.previousByPushes.pushes);
+    const std::string line = trFormat("Ruchy: {1}   pchnięcia: {2}",
+                                      {againstRecord(game.lastWinMoves, win.previousByMoves.moves),
+                                       againstRecord(game.lastWinPushes, win.previousByPushes.pushes)});
     drawText(app, game.fontSmall, line, place.cx, place.cy + kRecordLineOffset, 1, kLabelScale);
     const bool beaten = (win.newMovesRecord && win.previousByMoves.moves >= 0) ||
                         (win.newPushesRecord && win.previousByPushes.moves >= 0);
-    if (beaten) drawText(app, game.fontSmall, "Nowy rekord!", place.cx, place.cy + kRecordLineOffset + 36, 1, kLabelScale);
+    if (beaten) drawText(app, game.fontSmall, tr("Nowy rekord!"), place.cx, place.cy + kRecordLineOffset + 36, 1, kLabelScale);
 
     // The replay button beside the card's right button, outside the card.
     game.replayButton.x = place.cx + 380;
@@ -267,7 +269,7 @@ void runLevelOverlay(AppContext& app) {
             const std::string first = game.gameMode == CollectionGame
                                           ? std::to_string(mapLibrary.currentIndex + 1) + " / " +
                                                 std::to_string(mapLibrary.count)
-                                          : difficultyNameOf(map.difficultyLevel);
+                                          : std::string(tr(difficultyNameOf(map.difficultyLevel).c_str()));
             drawLabel(app, first, cx, place.y0);
         }
         if (levelWon(map) && !game.paused && game.activeMap == &map) runRecordsBlock(app, place);

@@ -1,5 +1,6 @@
 // The level's keys and presses: read through the key table, acted on in the order pressed.
 #include "game/play_keys.h"
+#include "app/language.h"
 
 #include "app/game_state.h"
 #include "app/keys.h"
@@ -151,6 +152,6 @@ void drawPlayKeysNote(const AppContext& app) {
         game.restartAskedFrame = -1;
         return;
     }
-    drawText(app, game.fontSmall, "Naciśnij R jeszcze raz, aby zacząć od nowa", app.width / 2,
+    drawText(app, game.fontSmall, tr("Naciśnij R jeszcze raz, aby zacząć od nowa"), app.width / 2,
              app.height - 64, 1, 2);
 }

@@ -2,6 +2,7 @@
 // putting back what it covered. Steps go through playStep and undoLastStep, so a replayed step
 // looks, sounds and animates as a played one; the move history of the replay is its own.
 #include "game/replay.h"
+#include "app/language.h"
 
 #include "app/game_state.h"
 #include "app/keys.h"
@@ -56,14 +57,15 @@ void stepBack(GameMap& map) {
 
 std::string replayLine() {
     const ReplayState& r = replay();
-    std::string line = "Powtórka: " + r.title + ", krok " + std::to_string(replayPlayed()) + " z " +
-                       std::to_string(r.steps.size()) + ", " + std::to_string(r.speed) + "x";
+    std::string line = trFormat("Powtórka: {1}, krok {2} z {3}, {4}x",
+                                {tr(r.title.c_str()), std::to_string(replayPlayed()), std::to_string(r.steps.size()),
+                                 std::to_string(r.speed)});
     if (r.impossibleStep > 0 && replayPlayed() + 1 >= static_cast<std::size_t>(r.impossibleStep)) {
-        line += " — krok " + std::to_string(r.impossibleStep) + " jest niemożliwy";
+        line += trFormat(" — krok {1} jest niemożliwy", {std::to_string(r.impossibleStep)});
     } else if (replayPlayed() >= r.steps.size() || (game.activeMap != nullptr && game.activeMap->finished)) {
-        line += " — koniec";
+        line += tr(" — koniec");
     } else if (r.paused) {
-        line += " — pauza";
+        line += tr(" — pauza");
     }
     return line;
 }
@@ -102,8 +104,8 @@ void startReplay(const std::string& steps, const std::string& title) {
     check.resetToStart();
     r.impossibleStep = playSolution(check, steps, false).impossibleStep;
     if (r.impossibleStep > 0) {
-        showScreenMessage("Krok " + std::to_string(r.impossibleStep) +
-                          " rozwiązania jest niemożliwy: powtórka zatrzyma się przed nim.");
+        showScreenMessage(trFormat("Krok {1} rozwiązania jest niemożliwy: powtórka zatrzyma się przed nim.",
+                                   {std::to_string(r.impossibleStep)}));
     }
 
     map.resetToStart();
@@ -116,11 +118,10 @@ void startReplay(const std::string& steps, const std::string& title) {
 bool startPastedReplay(const std::string& text) {
     const SolutionText solution = expandSolution(text);
     if (!solution.ok() || solution.steps.empty()) {
-        showScreenMessage("Schowek nie zawiera rozwiązania (znak " + std::to_string(solution.errorAt + 1) +
-                          ").");
+        showScreenMessage(trFormat("Schowek nie zawiera rozwiązania (znak {1}).", {std::to_string(solution.errorAt + 1)}));
         return false;
     }
-    startReplay(solution.steps, "rozwiązanie ze schowka");
+    startReplay(solution.steps, N_("rozwiązanie ze schowka"));
     return true;
 }
 
@@ -135,10 +136,10 @@ bool startRecordReplay(bool byPushes) {
     const LevelRecord* level = recordOfLevel();
     const RecordResult* best = level == nullptr ? nullptr : byPushes ? &level->bestByPushes : &level->bestByMoves;
     if (best == nullptr || best->pushes < 0) {
-        showScreenMessage("Ten poziom nie ma jeszcze zapisanego rozwiązania.");
+        showScreenMessage(tr("Ten poziom nie ma jeszcze zapisanego rozwiązania."));
         return false;
     }
-    startReplay(best->solution, byPushes ? "najmniej pchnięć" : "najmniej ruchów");
+    startReplay(best->solution, byPushes ? N_("najmniej pchnięć") : N_("najmniej ruchów"));
     return true;
 }
 
@@ -147,14 +148,14 @@ void copyBestSolution() {
     const RecordResult* best = nullptr;
     if (level != nullptr) best = level->bestByMoves.pushes >= 0 ? &level->bestByMoves : &level->bestByPushes;
     if (best == nullptr || best->pushes < 0) {
-        showScreenMessage("Ten poziom nie ma jeszcze zapisanego rozwiązania.");
+        showScreenMessage(tr("Ten poziom nie ma jeszcze zapisanego rozwiązania."));
         return;
     }
     if (SDL_SetClipboardText(best->solution.c_str()) != 0) {
-        showScreenMessage("Nie udało się skopiować rozwiązania.");
+        showScreenMessage(tr("Nie udało się skopiować rozwiązania."));
         return;
     }
-    showScreenMessage("Skopiowano rozwiązanie: " + pushesAndMovesText(best->pushes, best->moves) + ".");
+    showScreenMessage(trFormat("Skopiowano rozwiązanie: {1}.", {pushesAndMovesText(best->pushes, best->moves)}));
 }
 
 void endReplay() {
@@ -210,6 +211,6 @@ void runReplay(AppContext& app, GameMap& map) {
     }
 
     drawText(app, game.fontSmall, replayLine(), app.width / 2, app.height - 64, 1, 2);
-    drawText(app, game.fontSmall, "Spacja: pauza   strzałki w lewo i w prawo: krok   1, 2, 4: szybkość   Esc: koniec", app.width / 2,
+    drawText(app, game.fontSmall, tr("Spacja: pauza   strzałki w lewo i w prawo: krok   1, 2, 4: szybkość   Esc: koniec"), app.width / 2,
              app.height - 32, 1, 1);
 }

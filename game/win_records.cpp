@@ -2,6 +2,7 @@
 //   Saves/<name>.path   key=<level key>, moves=<count>, steps=<path in full letters>
 // The .sav beside it keeps its own lines exactly; the path file is only ever an addition.
 #include "game/win_records.h"
+#include "app/language.h"
 
 #include "app/game_state.h"
 #include "game/campaign_saving.h"
@@ -99,7 +100,7 @@ bool storeWinRecord(const GameMap& map) {
     game.lastWinPushes = win.result.pushes;
     if (writeRecords(recordsStore, gameDirectories.records)) return true;
     std::fprintf(stderr, "varkel: the records could not be written to %s\n", gameDirectories.records.c_str());
-    showScreenMessage("Nie udało się zapisać rekordów.");
+    showScreenMessage(tr("Nie udało się zapisać rekordów."));
     return false;
 }
 

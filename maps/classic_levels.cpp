@@ -3,6 +3,8 @@
 // side are cut, and any byte that is not a board letter makes a line text, not a board row.
 #include "maps/classic_levels.h"
 
+#include "app/language.h"
+
 #include "game/rules.h"
 #include "maps/map_file.h"
 
@@ -261,12 +263,12 @@ const char* classicProblemReport(ClassicProblem problem) {
 const char* classicProblemText(ClassicProblem problem) {
     switch (problem) {
         case ClassicProblem::None: return "";
-        case ClassicProblem::TooLarge: return "plansza ma bok dłuższy niż 1000 pól";
-        case ClassicProblem::NoPlayer: return "brak gracza";
-        case ClassicProblem::ManyPlayers: return "więcej niż jeden gracz";
-        case ClassicProblem::NoGoal: return "brak miejsc docelowych";
-        case ClassicProblem::MoreGoalsThanBoxes: return "więcej miejsc docelowych niż skrzyń";
-        case ClassicProblem::OpenBoard: return "gracz może wyjść poza planszę";
+        case ClassicProblem::TooLarge: return N_("plansza ma bok dłuższy niż 1000 pól");
+        case ClassicProblem::NoPlayer: return N_("brak gracza");
+        case ClassicProblem::ManyPlayers: return N_("więcej niż jeden gracz");
+        case ClassicProblem::NoGoal: return N_("brak miejsc docelowych");
+        case ClassicProblem::MoreGoalsThanBoxes: return N_("więcej miejsc docelowych niż skrzyń");
+        case ClassicProblem::OpenBoard: return N_("gracz może wyjść poza planszę");
     }
     return "";
 }

@@ -2,6 +2,8 @@
 // kept in step with them, and importing text as a new collection.
 #include "maps/collections.h"
 
+#include "app/language.h"
+
 #include "maps/level_key.h"
 #include "maps/paths.h"
 #include "maps/records.h"
@@ -27,15 +29,15 @@ bool looksBinary(const std::string& text) { return std::memchr(text.data(), 0, t
 const char* readProblem(FileReadStatus status) {
     switch (status) {
         case FileReadStatus::Ok: return "";
-        case FileReadStatus::CannotOpen: return "Nie można odczytać pliku.";
-        case FileReadStatus::NotAFile: return "To nie jest zwykły plik.";
-        case FileReadStatus::TooLarge: return "Plik jest za duży (ponad 32 MiB).";
+        case FileReadStatus::CannotOpen: return N_("Nie można odczytać pliku.");
+        case FileReadStatus::NotAFile: return N_("To nie jest zwykły plik.");
+        case FileReadStatus::TooLarge: return N_("Plik jest za duży (ponad 32 MiB).");
     }
     return "";
 }
 
-const char* const kNoLevels = "Nie znaleziono poziomów w pliku.";
-const char* const kNotText = "To nie jest plik tekstowy z poziomami.";
+const char* const kNoLevels = N_("Nie znaleziono poziomów w pliku.");
+const char* const kNotText = N_("To nie jest plik tekstowy z poziomami.");
 
 // Text kept as read, with LF line ends and a last line end.
 std::string withLineFeeds(const std::string& text) {
@@ -180,7 +182,7 @@ CollectionImport importCollectionText(const std::string& text, const std::string
     const std::string& directory = gameDirectories.userCollections;
     const std::string path = ensureDirectory(directory) ? freeNamedPath(directory, read.name, ".txt") : "";
     if (path.empty() || !writeFileAtomically(path, withLineFeeds(text))) {
-        result.problem = "Nie można zapisać kolekcji w folderze " + directory + ".";
+        result.problem = trFormat("Nie można zapisać kolekcji w folderze {1}.", {directory});
         return result;
     }
     result.written = true;

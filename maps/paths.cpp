@@ -91,9 +91,12 @@ DirectoryChoice chooseGameDirectories(const StartLocations& where) {
             dirs.collections = joinPath(data, kCollectionsDir);
             dirs.userCollections = joinPath(dirs.playerFiles, kUserCollectionsDir);
             dirs.collectionSaves = joinPath(dirs.saves, kCollectionsDir);
+            dirs.locale = (fs::path(data) / ".." / kLocaleDir).lexically_normal().string();
             return choice;
         }
     }
+    if (!where.executableDir.empty())
+        choice.directories.locale = joinPath(fs::path(where.executableDir).lexically_normal().string(), kLocaleDir);
     if (holdsGameData(where.workingDir.empty() ? "." : where.workingDir)) return choice;
     fs::path dir = fs::path(where.executableDir).lexically_normal();
     if (!dir.has_filename()) dir = dir.parent_path();   // "/usr/bin/" is "/usr/bin"

@@ -23,6 +23,8 @@ inline const std::string kUserCollectionsDir = "UserCollections";
 inline const std::string kFontFile = "Calibri.ttf";
 // The player's settings (maps/settings.h).
 inline const std::string kSettingsFile = "settings.txt";
+// The compiled translations, beside the portable game's executable.
+inline const std::string kLocaleDir = "locale";
 
 // Where the game reads and writes, decided once at start. Portable (the initial value): the
 // names above, relative to the working directory, which is the directory holding the data.
@@ -48,6 +50,9 @@ struct GameDirectories {
     // The player's settings: beside "Saves" when portable; installed, under
     // $XDG_CONFIG_HOME/varkel (by default ~/.config/varkel), made when first written.
     std::string settingsFile = kSettingsFile;
+    // The compiled catalogues (<locale>/en/LC_MESSAGES/varkel.mo): installed, the share/locale
+    // beside the data; portable, "locale" beside the executable in the build directory.
+    std::string locale = kLocaleDir;
 };
 extern GameDirectories gameDirectories;
 

@@ -14,6 +14,8 @@
 // know are skipped, so a later game's store still reads.
 #include "maps/records.h"
 
+#include "app/language.h"
+
 #include "maps/level_key.h"
 #include "maps/paths.h"
 
@@ -75,7 +77,7 @@ bool readResult(std::string_view text, RecordResult& result, std::string& why) {
     const std::size_t first = text.find(' ');
     int64_t moves = 0;
     if (!readInt(text.substr(0, first), 0, std::numeric_limits<int32_t>::max(), moves)) {
-        why = "zła liczba ruchów";
+        why = N_("zła liczba ruchów");
         return false;
     }
     result = RecordResult{};
@@ -85,7 +87,7 @@ bool readResult(std::string_view text, RecordResult& result, std::string& why) {
     const std::size_t second = text.find(' ');
     int64_t pushes = 0;
     if (!readInt(text.substr(0, second), 0, moves, pushes)) {
-        why = "zła liczba pchnięć";
+        why = N_("zła liczba pchnięć");
         return false;
     }
     result.pushes = static_cast<int32_t>(pushes);
@@ -101,7 +103,7 @@ bool readResult(std::string_view text, RecordResult& result, std::string& why) {
         }
     }
     if (!plain || capitals != pushes) {
-        why = "rozwiązanie nie zgadza się z liczbą ruchów i pchnięć";
+        why = N_("rozwiązanie nie zgadza się z liczbą ruchów i pchnięć");
         return false;
     }
     result.solution.assign(steps);
@@ -185,8 +187,8 @@ bool parseRecords(const std::string& text, RecordsStore& store, std::string& pro
     // The block just read must hold a result and a win.
     auto closeBlock = [&]() {
         if (level == nullptr) return true;
-        if (!hasResult) why = "poziom bez wyniku";
-        else if (level->wins < 1) why = "poziom bez wygranej";
+        if (!hasResult) why = N_("poziom bez wyniku");
+        else if (level->wins < 1) why = N_("poziom bez wygranej");
         else return true;
         return false;
     };
@@ -203,7 +205,7 @@ bool parseRecords(const std::string& text, RecordsStore& store, std::string& pro
 
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            why = "wiersz bez znaku =";
+            why = N_("wiersz bez znaku =");
             break;
         }
         const std::string_view field = line.substr(0, equals);
@@ -212,11 +214,11 @@ bool parseRecords(const std::string& text, RecordsStore& store, std::string& pro
             if (!closeBlock()) break;
             std::string key(value);
             if (!isLevelKey(key)) {
-                why = "zły klucz poziomu";
+                why = N_("zły klucz poziomu");
                 break;
             }
             if (!read.byKey.try_emplace(key, read.levels.size()).second) {
-                why = "poziom zapisany drugi raz";
+                why = N_("poziom zapisany drugi raz");
                 break;
             }
             read.levels.push_back(LevelRecord{});
@@ -226,31 +228,31 @@ bool parseRecords(const std::string& text, RecordsStore& store, std::string& pro
             continue;
         }
         if (level == nullptr) {
-            why = "pole przed pierwszym poziomem";
+            why = N_("pole przed pierwszym poziomem");
             break;
         }
         int64_t number = 0;
         if (field == "title") {
             level->title.assign(value);
         } else if (field == "solved") {
-            if (!isDate(value)) why = "zła data";
+            if (!isDate(value)) why = N_("zła data");
             else level->firstSolved.assign(value);
         } else if (field == "wins") {
-            if (!readInt(value, 0, std::numeric_limits<int32_t>::max(), number)) why = "zła liczba wygranych";
+            if (!readInt(value, 0, std::numeric_limits<int32_t>::max(), number)) why = N_("zła liczba wygranych");
             else level->wins = static_cast<int32_t>(number);
         } else if (field == "time") {
-            if (!readSeconds(value, level->bestTimeMs)) why = "zły czas";
+            if (!readSeconds(value, level->bestTimeMs)) why = N_("zły czas");
         } else if (field == "moves") {
             if (readResult(value, level->bestByMoves, why)) hasResult = true;
         } else if (field == "pushes") {
             if (readResult(value, level->bestByPushes, why) && level->bestByPushes.pushes < 0) {
-                why = "najmniej pchnięć bez liczby pchnięć";
+                why = N_("najmniej pchnięć bez liczby pchnięć");
             }
         }
     }
     if (why.empty()) closeBlock();
     if (!why.empty()) {
-        problem = "wiersz " + std::to_string(lineNumber) + ": " + why;
+        problem = trFormat("wiersz {1}: {2}", {std::to_string(lineNumber), tr(why.c_str())});
         return false;
     }
     store = std::move(read);
@@ -312,18 +314,18 @@ std::string loadRecords(RecordsStore& store, const std::string& path) {
     if (status == FileReadStatus::Ok) {
         if (parseRecords(text, store, problem)) return "";
     } else if (status == FileReadStatus::TooLarge) {
-        problem = "plik jest za duży";
+        problem = tr("plik jest za duży");
     } else {
-        problem = "nie można go przeczytać";
+        problem = tr("nie można go przeczytać");
     }
     store = RecordsStore{};
     const std::string aside = damagedStorePath(path, nowStamp());
     if (!moveFile(path, aside)) {
-        return "Plik rekordów " + printableText(path) + " jest uszkodzony (" + problem +
-               ") i nie dało się go odłożyć: rekordy tej gry nie zostaną zapisane.";
+        return trFormat("Plik rekordów {1} jest uszkodzony ({2}) i nie dało się go odłożyć: rekordy tej gry nie zostaną zapisane.",
+                        {printableText(path), problem});
     }
-    return "Plik rekordów był uszkodzony (" + problem + "). Odłożono go jako " +
-           printableText(lastPathComponent(aside)) + " i rozpoczęto nowy.";
+    return trFormat("Plik rekordów był uszkodzony ({1}). Odłożono go jako {2} i rozpoczęto nowy.",
+                    {problem, printableText(lastPathComponent(aside))});
 }
 
 const LevelRecord* findRecord(const RecordsStore& store, const std::string& key) {

@@ -17,6 +17,7 @@ const SettingRule kRules[] = {
     {kZoomSetting, SettingKind::Number, 1, 64},
     {kDeadlocksSetting, SettingKind::Flag, 0, 1},
     {kScaleSetting, SettingKind::Number, 1, 16},
+    {kLanguageSetting, SettingKind::Word, 0, 0},
 };
 
 constexpr std::size_t kMaxWordLength = 32;

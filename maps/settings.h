@@ -20,6 +20,7 @@ inline constexpr const char* kDeadlocksSetting = "deadlocks";     // 0 or 1: K's
 // The largest interface scale (1 keeps the 1280 by 720 interface on any window); only the
 // player writes it, the game never does.
 inline constexpr const char* kScaleSetting = "scale";
+inline constexpr const char* kLanguageSetting = "language";       // pl or en (app/language.h)
 
 // What a key's value may be.
 enum class SettingKind { Flag, Number, Word };

@@ -4,7 +4,8 @@
 # The tree: the game and the level tool in the binary directory; Assets (from the build
 # directory), the campaign, the sample user levels and the shipped level collections under
 # <datadir>/varkel; the desktop entry, icons, AppStream metadata, manual pages, licence and
-# changelog where the desktop and Debian look for them. The game finds <datadir>/varkel from its own directory (see main.cpp).
+# changelog where the desktop and Debian look for them; the compiled translations under
+# <datadir>/locale. The game finds <datadir>/varkel from its own directory (see main.cpp).
 
 set(VARKEL_APP_ID org.varkel.varkel)
 set(VARKEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varkel)
@@ -43,6 +44,8 @@ if(VARKEL_SYSTEM_FONT)
 else()
   install(DIRECTORY ${CMAKE_BINARY_DIR}/Assets/ DESTINATION ${VARKEL_DATA_DIR}/Assets)
 endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/locale/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR}
+        FILES_MATCHING PATTERN "*.mo")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Maps/ DESTINATION ${VARKEL_DATA_DIR}/Maps
         FILES_MATCHING PATTERN "*.map")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/UserMaps/ DESTINATION ${VARKEL_DATA_DIR}/UserMaps
@@ -102,5 +105,5 @@ set(CPACK_PACKAGE_DESCRIPTION "Push the crates onto the targets, one at a time. 
 water sinks and becomes floor, so water can be bridged. A timed and scored
 campaign with saves and a medal table, training levels of three difficulty
 levels, and a level editor for the player's own levels. The game speaks
-Polish.")
+Polish and English.")
 include(CPack)

@@ -6,6 +6,7 @@
 // Esc and the corner button go back. Ctrl+V imports the clipboard's text as a collection.
 // Previews are drawn once into textures and kept while they are shown.
 #include "app/dispatcher.h"
+#include "app/language.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -159,13 +160,13 @@ int32_t pressedBox(const AppContext& app, int32_t count, BoxOf boxOf) {
 // A solved level's best results: the least moves and the least pushes it was won with.
 std::string bestResultText(const std::string& key) {
     const int32_t moves = bestMovesOf(recordsStore, key), pushes = bestPushesOf(recordsStore, key);
-    if (moves < 0 || pushes < 0) return "rozwiązany";
-    return std::to_string(moves) + " " + pluralForm(moves, "ruch", "ruchy", "ruchów") + " · " +
-           std::to_string(pushes) + " " + pluralForm(pushes, "pchnięcie", "pchnięcia", "pchnięć");
+    if (moves < 0 || pushes < 0) return tr("rozwiązany");
+    return fillIn("{1} · {2}", {fillIn(trPlural(moves, "{1} ruch", "{1} ruchy", "{1} ruchów"), {std::to_string(moves)}),
+                                  fillIn(trPlural(pushes, "{1} pchnięcie", "{1} pchnięcia", "{1} pchnięć"), {std::to_string(pushes)})});
 }
 
 void drawPageLabel(const AppContext& app, int32_t page, int32_t pages) {
-    const std::string label = "strona " + std::to_string(page + 1) + "/" + std::to_string(std::max(1, pages));
+    const std::string label = trFormat("strona {1}/{2}", {std::to_string(page + 1), std::to_string(std::max(1, pages))});
     drawPlainText(app, game.fontLarge, label, kWhite, app.width / 2, app.height - 48, 1);
 }
 
@@ -185,9 +186,9 @@ void runList(AppContext& app) {
     selected = movedSelection(app, selected, count, 0, 1, kListRows);
 
     const int cx = app.width / 2;
-    drawText(app, game.fontSmall, "Kolekcje", cx, 40, 1, 3);
+    drawText(app, game.fontSmall, tr("Kolekcje"), cx, 40, 1, 3);
     if (count == 0) {
-        drawPlainText(app, game.fontLarge, "Brak kolekcji. Ctrl+V dodaje kolekcję ze schowka.", kGrey, cx, 300, 1);
+        drawPlainText(app, game.fontLarge, tr("Brak kolekcji. Ctrl+V dodaje kolekcję ze schowka."), kGrey, cx, 300, 1);
         return;
     }
     const int32_t page = selected / kListRows;
@@ -202,18 +203,19 @@ void runList(AppContext& app) {
         const SDL_Rect box = rowBox(i);
         drawFill(app.renderer, first + i == selected ? kSelectedColour : kRowColour, SDL_BLENDMODE_NONE, box);
         drawPlainText(app, game.fontLarge, cutText(collection.name, 40), kWhite, box.x + 16, box.y + 4, 0);
-        const std::string byline = collection.author.empty() ? (collection.shipped ? "w grze" : "dodana")
-                                                             : "autor: " + collection.author;
+        const std::string byline = collection.author.empty() ? (collection.shipped ? tr("w grze") : tr("dodana"))
+                                                             : trFormat("autor: {1}", {collection.author});
         drawPlainText(app, game.fontSmall, cutText(byline, 60), kGrey, box.x + 16, box.y + 34, 0);
         if (!collection.problem.empty()) {
-            drawPlainText(app, game.fontSmall, collection.problem, kGrey, box.x + 560, box.y + 20, 0);
+            drawPlainText(app, game.fontSmall, tr(collection.problem.c_str()), kGrey, box.x + 560, box.y + 20, 0);
             continue;
         }
         const int32_t levels = static_cast<int32_t>(collection.levels.size());
         const int32_t solved = collectionSolvedCount(collection);
-        const std::string counts = std::to_string(levels) + " " +
-                                   pluralForm(levels, "poziom", "poziomy", "poziomów") + ", rozwiązane: " +
-                                   std::to_string(solved);
+        const std::string counts = trFormat("{1}, rozwiązane: {2}",
+                                            {fillIn(trPlural(levels, "{1} poziom", "{1} poziomy", "{1} poziomów"),
+                                                    {std::to_string(levels)}),
+                                             std::to_string(solved)});
         drawPlainText(app, game.fontSmall, counts, kWhite, box.x + 560, box.y + 8, 0);
         const SDL_Rect bar = {box.x + 560, box.y + 34, 360, 12};
         drawFill(app.renderer, kBarColour, SDL_BLENDMODE_NONE, bar);
@@ -221,7 +223,7 @@ void runList(AppContext& app) {
         if (filled > 0) drawFill(app.renderer, kSolvedColour, SDL_BLENDMODE_NONE, {bar.x, bar.y, filled, bar.h});
     }
     drawPageLabel(app, page, (count + kListRows - 1) / kListRows);
-    drawPlainText(app, game.fontSmall, "Ctrl+V: dodaj kolekcję ze schowka; plik upuszczony na okno też ją doda",
+    drawPlainText(app, game.fontSmall, tr("Ctrl+V: dodaj kolekcję ze schowka; plik upuszczony na okno też ją doda"),
                   kGrey, cx, app.height - 84, 1);
 
     if (clicked >= 0) selected = first + clicked;
@@ -236,8 +238,8 @@ void runGrid(AppContext& app, const Collection& collection) {
     const int cx = app.width / 2;
     const int32_t solved = collectionSolvedCount(collection);
     drawPlainText(app, game.fontLarge, cutText(collection.name, 60), kWhite, cx, 28, 1);
-    std::string byline = "rozwiązane: " + std::to_string(solved) + " z " + std::to_string(count);
-    if (!collection.author.empty()) byline = "autor: " + cutText(collection.author, 50) + " · " + byline;
+    std::string byline = trFormat("rozwiązane: {1} z {2}", {std::to_string(solved), std::to_string(count)});
+    if (!collection.author.empty()) byline = trFormat("autor: {1} · {2}", {cutText(collection.author, 50), byline});
     drawPlainText(app, game.fontSmall, byline, kGrey, cx, 64, 1);
 
     const int32_t page = selected / kGridPage;
@@ -274,12 +276,12 @@ void runGrid(AppContext& app, const Collection& collection) {
             drawPlainText(app, game.fontSmall, bestResultText(collection.keys[static_cast<size_t>(level)]),
                           kSolvedColour, box.x + 8, box.y + 4, 0);
         }
-        if (level == stored) drawPlainText(app, game.fontSmall, "zapis", kGrey, box.x + box.w - 56, box.y + 4, 0);
+        if (level == stored) drawPlainText(app, game.fontSmall, tr("zapis"), kGrey, box.x + box.w - 56, box.y + 4, 0);
         if (level == selected) drawOutline(app.renderer, {255, 220, 80, 255}, box, 4);
     }
     drawPageLabel(app, page, (count + kGridPage - 1) / kGridPage);
     drawPlainText(app, game.fontSmall,
-                  "Enter: graj; P: obejrzyj rozwiązanie z najmniejszą liczbą ruchów, Shift+P: pchnięć",
+                  tr("Enter: graj; P: obejrzyj rozwiązanie z najmniejszą liczbą ruchów, Shift+P: pchnięć"),
                   kGrey, cx, app.height - 84, 1);
 
     if (clicked >= 0) selected = first + clicked;
@@ -290,7 +292,7 @@ void runGrid(AppContext& app, const Collection& collection) {
     const bool byMoves = wasPressed(app, ReplayMovesKey), byPushes = wasPressed(app, ReplayPushesKey);
     if (!byMoves && !byPushes) return;
     if (!collectionLevelSolved(collection, selected)) {
-        showScreenMessage("Ten poziom nie jest jeszcze rozwiązany.");
+        showScreenMessage(tr("Ten poziom nie jest jeszcze rozwiązany."));
         return;
     }
     // The level is entered afresh (never its stored game) and its best solution replayed.

@@ -4,6 +4,7 @@
 // Right take the focus from card to card, across pages. A user-map game stored when the
 // player left it is resumed at once. A level the player has won carries a small gold tick.
 #include "app/dispatcher.h"
+#include "app/language.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/screens.h"
@@ -201,8 +202,8 @@ void userMapsScreenFrame(AppContext& app) {
     drawTextureCentred(app.renderer, game.backOverlay, 48, 48, 1);
 
     game.userMapsLastPage = (mapLibrary.count - 1) / 3;
-    const std::string label = "strona " + std::to_string(game.userMapsPage + 1) + "/" +
-                              std::to_string(game.userMapsLastPage + 1);
+    const std::string label = trFormat("strona {1}/{2}", {std::to_string(game.userMapsPage + 1),
+                                                          std::to_string(game.userMapsLastPage + 1)});
     drawPlainText(app, game.fontLarge, label, kWhite, cx, windowFraction(app.height, 0.9f), 1);
 
     // The calls go in reading order, which is the focus order: back, the previous page, the
@@ -232,7 +233,7 @@ void userMapsScreenFrame(AppContext& app) {
 
         if (index == 0) {
             drawTextureCentred(app.renderer, game.usermapsPlus, game.slotCentreX, cy, 2);
-            drawPlainText(app, game.fontLarge, "Nowa mapa", kWhite, game.slotCentreX, cy - 140, 1);
+            drawPlainText(app, game.fontLarge, tr("Nowa mapa"), kWhite, game.slotCentreX, cy - 140, 1);
             // Over the caption.
             if (card.updateAndDraw(app)) openEditorOn(0);
             continue;

@@ -13,6 +13,8 @@ packages=(
   # desktop, which the install test needs to see a box nobody answers not hold the game.
   xfonts-base
   dpkg-dev lintian desktop-file-utils appstream
+  # msgfmt compiles the translations; xgettext and msgcmp check that they are complete.
+  gettext
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/audio.h"
 #include "app/frame.h"
 #include "app/input.h"
+#include "maps/paths.h"
 
 #include <SDL_image.h>
 #include <cstdlib>
@@ -56,6 +57,7 @@ AppContext& start() {
     useScriptedKeys(true);
     clearScriptedKeys();
     audioLogKept = true;   // the tests read what the game asked to play
+    gameDirectories.locale = VARKEL_LOCALE_DIR;   // the catalogues of this build
     if (!startUp(context)) throw std::runtime_error("SDL could not start");
     return context;
 }

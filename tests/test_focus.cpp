@@ -74,9 +74,9 @@ TEST_F(Focus, EveryFocusKeyMovesInCallingOrderAndWraps) {
         {"Down", SDLK_DOWN, KMOD_NONE, &game.newgameButton},
         {"Right", SDLK_RIGHT, KMOD_NONE, &game.newgameButton},
         {"Tab", SDLK_TAB, KMOD_NONE, &game.newgameButton},
-        {"Up wraps to the last", SDLK_UP, KMOD_NONE, &game.collectionsButton},
-        {"Left", SDLK_LEFT, KMOD_NONE, &game.collectionsButton},
-        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, &game.collectionsButton},
+        {"Up wraps to the last, the language button", SDLK_UP, KMOD_NONE, &game.languageButton},
+        {"Left", SDLK_LEFT, KMOD_NONE, &game.languageButton},
+        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, &game.languageButton},
         {"Ctrl+Tab is no focus key", SDLK_TAB, KMOD_LCTRL, &game.trainingButton},
     };
     harness::runFrames(2);
@@ -87,9 +87,9 @@ TEST_F(Focus, EveryFocusKeyMovesInCallingOrderAndWraps) {
         press(c.key, c.mod);
         EXPECT_EQ(focused(), c.expected);
     }
-    // Five steps go round the column; two presses in one frame both count.
+    // Six steps go round the column and the language button; two presses in one frame both count.
     openScene(MainMenu);
-    for (int i = 0; i < 5; ++i) press(SDLK_TAB);
+    for (int i = 0; i < 6; ++i) press(SDLK_TAB);
     EXPECT_EQ(focused(), &game.trainingButton);
     harness::pressKey(SDLK_DOWN);
     harness::pressKey(SDLK_DOWN);

@@ -91,6 +91,8 @@ TEST_F(Directories, InstalledOrPortableByTheExecutablesPlace) {
             EXPECT_EQ(dirs.saves, c.playerFiles + "/Saves");
             EXPECT_EQ(dirs.deletedUserMaps, c.playerFiles + "/DeletedUserMaps");
             EXPECT_EQ(dirs.records, c.playerFiles + "/records.txt");
+            // The compiled translations beside the data: <prefix>/share/locale.
+            EXPECT_EQ(dirs.locale, dir_ + "/inst/share/locale");
             EXPECT_EQ(choice.enter, "");
         } else {
             EXPECT_EQ(choice.enter, c.enter.empty() ? "" : dir_ + "/" + c.enter);
@@ -101,6 +103,10 @@ TEST_F(Directories, InstalledOrPortableByTheExecutablesPlace) {
             EXPECT_EQ(dirs.saves, "Saves");
             EXPECT_EQ(dirs.records, "records.txt");
             EXPECT_EQ(dirs.deletedUserMaps, "DeletedUserMaps");
+            // The translations of the build the executable sits in, wherever the data is.
+            std::string executableDir = c.where.executableDir;
+            if (executableDir.back() == '/') executableDir.pop_back();
+            EXPECT_EQ(dirs.locale, dir_ + "/" + executableDir + "/locale");
         }
     }
 }

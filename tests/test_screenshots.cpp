@@ -1,13 +1,17 @@
 // Every screen and overlay of the game, played to through the real frame step with the shipped
 // levels, written as PNG files at 1280 by 720. Each test checks that its screen shows something
-// of its own (the frame is not blank and differs from the main menu's); with
-// VARKEL_SCREENSHOT_DIR set the pictures go there (docs/screenshots), else to a temporary
-// directory.
+// of its own (the frame is not blank and differs from the main menu's) and that every text it
+// draws lies inside the window; with VARKEL_SCREENSHOT_DIR set the pictures go there
+// (docs/screenshots), else to a temporary directory. With VARKEL_SCREENSHOT_LANGUAGE=en the
+// game speaks English (as LANGUAGE=en would make it), and no text it draws may be Polish: ctest
+// runs every test so a second time ("English." before its name; docs/screenshots/en).
 #include "app/game_state.h"
+#include "app/language.h"
 #include "game/rules.h"
 #include "maps/map_library.h"
 #include "maps/save_list.h"
 #include "tests/harness.h"
+#include "ui/text.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -27,6 +31,8 @@ protected:
         const std::string work = harness::enterTempWorkDir(true);
         if (outputDir.empty()) outputDir = work + "/shots";
         fs::create_directories(outputDir);
+        if (const char* language = std::getenv("VARKEL_SCREENSHOT_LANGUAGE")) setenv("LANGUAGE", language, 1);
+        textLogKept = true;
         app = &harness::start();
         harness::setMouse(0, 0);
         harness::runFrames(2);
@@ -42,6 +48,19 @@ protected:
         if (name != "main_menu") {
             EXPECT_TRUE(pixels != menuPixels) << name << " still shows the main menu";
         }
+        // The texts of the last frame: inside the window, and in English none the catalogue
+        // would translate (that is, none still Polish).
+        const bool english = currentLanguage() == Language::English;
+        for (const DrawnText& drawn : textLog) {
+            if (drawn.frame != app->frames) continue;
+            const SDL_Rect& r = drawn.rect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= app->width && r.y + r.h <= app->height)
+                << name << ": \"" << drawn.text << "\" runs out of the window";
+            if (english) {
+                EXPECT_EQ(std::string(tr(drawn.text.c_str())), drawn.text) << name << ": drawn in Polish";
+            }
+        }
+        textLog.clear();
         const std::string path = outputDir + "/" + name + ".png";
         ASSERT_TRUE(harness::saveScreenshot(path));
         EXPECT_GT(fs::file_size(path), 1000u);

@@ -16,6 +16,7 @@
 //   --frames N   measured frames per screen (default 600)
 //   --source DIR directory holding Assets, Maps and UserMaps (default: the first of the working
 //                directory, the executable's directory and its parents that holds Assets)
+// The language is the game's choice from the environment: LANGUAGE=en measures it in English.
 #include "app/app_context.h"
 #include "app/frame.h"
 #include "app/game_state.h"
@@ -809,6 +810,12 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string workDir = enterWorkDir(options.source);
 
+    // The catalogues beside this program, where the portable game finds them beside itself:
+    // with LANGUAGE=en the screens are measured in English.
+    if (char* base = SDL_GetBasePath(); base != nullptr) {
+        gameDirectories.locale = joinPath(base, kLocaleDir);
+        SDL_free(base);
+    }
     // Start-up as the game's entry does it, and its first frame: the main menu.
     useScriptedKeys(true);
     clearScriptedKeys();

@@ -4,6 +4,7 @@
 // smallest window (1280 by 720). A row without keys of its own belongs to the line above it
 // (2 and 4 to "1, 2, 4") and has no entry.
 #include "ui/help_card.h"
+#include "app/language.h"
 
 #include "app/gamepad.h"
 #include "app/game_state.h"
@@ -56,20 +57,20 @@ void drawHelpCard(const AppContext& app) {
     drawFill(app.renderer, {120, 150, 190, 255}, SDL_BLENDMODE_BLEND, {card.x - 3, card.y - 3, card.w + 6, card.h + 6});
     drawFill(app.renderer, {16, 20, 30, 245}, SDL_BLENDMODE_BLEND, card);
 
-    drawText(app, game.fontSmall, "Sterowanie", app.width / 2, card.y + 20, 1, 2);
+    drawText(app, game.fontSmall, tr("Sterowanie"), app.width / 2, card.y + 20, 1, 2);
     for (int column = 0; column < 2; ++column) {
         const int left = card.x + kMargin + column * (columnWidth + kMargin);
         if (pad) {
-            drawPlainText(app, game.fontSmall, "klawisze", kMeaningColour, left, card.y + kHeadingHeight - 8, 0);
+            drawPlainText(app, game.fontSmall, tr("klawisze"), kMeaningColour, left, card.y + kHeadingHeight - 8, 0);
             drawPlainText(app, game.fontSmall, "pad", kPadColour, left + kPadColumn, card.y + kHeadingHeight - 8, 0);
         }
         for (int i = column * perColumn; i < std::min(rowCount, (column + 1) * perColumn); ++i) {
             const KeyRow& row = *shown[static_cast<size_t>(i)];
             const int y = card.y + kHeadingHeight + legend + entryHeight * (i - column * perColumn);
-            drawPlainText(app, game.fontSmall, row.keys, kKeysColour, left, y, 0);
+            drawPlainText(app, game.fontSmall, tr(row.keys), kKeysColour, left, y, 0);
             if (pad && row.pad[0] != '\0')
-                drawPlainText(app, game.fontSmall, row.pad, kPadColour, left + kPadColumn, y, 0);
-            drawPlainText(app, game.fontSmall, row.meaning, kMeaningColour, left + kMeaningIndent, y + kMeaningBelow, 0);
+                drawPlainText(app, game.fontSmall, tr(row.pad), kPadColour, left + kPadColumn, y, 0);
+            drawPlainText(app, game.fontSmall, tr(row.meaning), kMeaningColour, left + kMeaningIndent, y + kMeaningBelow, 0);
         }
     }
 }

@@ -16,4 +16,7 @@ constexpr int32_t kMessageFrames = 300;
 void countDownMessage(std::string& text, int32_t& frames);
 
 // Draws the line: red, the large font, its top-left corner at (32, H - 64).
+// A Polish text the catalogue knows is drawn in the language spoken (the game keeps its fixed
+// messages in Polish and translates them here; a sentence made from values is translated when
+// it is made).
 void drawMessageLine(const AppContext& app, const std::string& text);

@@ -142,6 +142,10 @@ RenderedText keptText(const AppContext& app, TTF_Font* font, const std::string& 
 
 }  // namespace
 
+bool textLogKept = false;
+std::vector<DrawnText> textLog;
+
+
 void noteFontSource(TTF_Font* font, const std::string& path, int pointSize) {
     if (font == nullptr) return;
     for (FontSource& source : fontSources)
@@ -184,6 +188,7 @@ void drawText(const AppContext& app, TTF_Font* font, const std::string& text, in
     const SDL_Rect frontRect = {left + scale * ui, y * ui + scale * ui, w, h};
     drawCopyAtPixels(app.renderer, back.texture, backRect);
     drawCopyAtPixels(app.renderer, front.texture, frontRect);
+    if (textLogKept) textLog.push_back({text, {left / ui, y, (w + scale * ui) / ui, (h + scale * ui) / ui}, app.frames});
 }
 
 void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& text,
@@ -196,6 +201,7 @@ void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& tex
     if (centred == 1) left -= rendered.w / 2;
     const SDL_Rect rect = {left, y * ui, rendered.w, rendered.h};
     drawCopyAtPixels(app.renderer, rendered.texture, rect);
+    if (textLogKept) textLog.push_back({text, {left / ui, y, rendered.w / ui, rendered.h / ui}, app.frames});
 }
 
 size_t keptTextCount() { return cache.texts.size(); }

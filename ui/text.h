@@ -8,6 +8,7 @@
 #include "app/app_context.h"
 #include <SDL_ttf.h>
 #include <string>
+#include <vector>
 
 void drawText(const AppContext& app, TTF_Font* font, const std::string& text, int x, int y,
               int centred, int scale);
@@ -19,6 +20,16 @@ void drawPlainText(const AppContext& app, TTF_Font* font, const std::string& tex
 void noteFontSource(TTF_Font* font, const std::string& path, int pointSize);
 // The font's face at `scale` times its size (the font itself at 1, or when it has no source).
 TTF_Font* fontAtScale(TTF_Font* font, int scale);
+// The texts drawn, with where they landed in layout units (window pixels at the interface
+// scale 1), kept while textLogKept is set (the tests read what a screen wrote and whether it
+// fits its place).
+struct DrawnText {
+    std::string text;
+    SDL_Rect rect{};
+    int32_t frame = 0;   // AppContext::frames when it was drawn
+};
+extern bool textLogKept;
+extern std::vector<DrawnText> textLog;
 
 // How many rendered texts are kept for drawing again (at most 512; a text not drawn for 60
 // frames is dropped).

@@ -172,12 +172,15 @@ start_xvfb() {
 }
 
 # Starts a program (the game, with any environment given through env) in a directory, then
-# waits for its window: focused, 1280 by 720.
+# waits for its window: focused, 1280 by 720. The game speaks Polish unless env names a language.
 start_game() { # DIR COMMAND...
     step "starting the game"
     (
         cd "$1" || exit 1
         unset SDL_VIDEODRIVER
+        # No language named by the environment: the game speaks Polish, whatever the machine's
+        # locale, unless the command names one.
+        unset LANGUAGE LC_ALL LC_MESSAGES LANG
         export SDL_AUDIODRIVER=dummy
         export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
         export UBSAN_OPTIONS="print_stacktrace=1"

@@ -18,7 +18,9 @@
 #   3d. keys only, from the main menu: Down and Enter start a new campaign, level 0 is won,
 #      Enter goes on, Esc pauses, the arrows and Enter take "Wyjdź": the new save is at level 1;
 #   4. the window's close request during a resumed campaign level stores it (the level and the
-#      position reached) and ends the process with status 0.
+#      position reached) and ends the process with status 0;
+#   5. started again with LANGUAGE=en (and LANG=C): F1 on the main menu shows the key card in
+#      English, as it showed it in Polish (3a) in the first run.
 # Whatever binary the build directory holds is played; in the sanitizer build that is the
 # AddressSanitizer one, and any sanitizer report fails the test.
 #
@@ -373,6 +375,19 @@ click_until 48 48 "the main menu after the browser" $(main_menu)
 key() { # KEYSYM...
     timeout 10 xdotool key --delay 120 "$@" || fail "xdotool could not press $*"
 }
+# The key card's heading, centred at (640, 45) twice the small font's size: "Sterowanie" runs
+# from x 568 to 712, "Controls" from 587 to 693; the first row's meaning, from x 84 at y 118,
+# ends at 327 in Polish ("ruch; przytrzymany klawisz idzie dalej") and at 286 in English.
+polish_key_card() { drawn_at 640 45 10; drawn_at 576 45 6; drawn_at 704 45 6; drawn_at 312 118 6; }
+english_key_card() { drawn_at 640 45 10; empty_at 576 45 6; empty_at 704 45 6; empty_at 312 118 6; drawn_at 200 118 6; }
+
+step "the key card in Polish: F1 on the main menu, Esc closes it"
+key F1
+wait_for 10 "the key card in Polish" $(polish_key_card)
+shot key-card-polish
+key Escape
+wait_for 10 "the main menu after the key card" $(main_menu)
+
 save2="$game_dir/Saves/Zapis 2.sav"
 # The lines of a save of level 0 after the given moves of it, joined by "|", without the
 # "timeleft" line (and without "playerr" when the facing is not checked).
@@ -597,6 +612,19 @@ expected="$(expected_after_moves "${solution1:0:2}")"
     fail "after closing the window: expected $expected, found $(save_without_time)"
 [ "$(save_time)" -gt 0 ] && [ "$(save_time)" -lt "$time_left" ] ||
     fail "after closing the window: timeleft=$(save_time), expected below $time_left"
+
+# --- 5. the game in English ------------------------------------------------------------------
+
+start_game "$game_dir" env LANGUAGE=en LANG=C VARKEL_FRAME_STATS=1 "$build/varkel"
+step "English: the main menu, F1 shows the key card in English"
+wait_for 30 "the main menu in English" $(main_menu)
+shot main-menu-english
+key F1
+wait_for 10 "the key card in English" $(english_key_card)
+shot key-card-english
+grep -q '^language=' "$game_dir/settings.txt" 2>/dev/null &&
+    fail "settings.txt keeps a language without the language button: $(cat "$game_dir/settings.txt")"
+close_game
 check_sanitizer_reports
 
 note "passed in $((SECONDS - started_at)) s ($(basename "$build"))"

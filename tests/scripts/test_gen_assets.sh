@@ -19,6 +19,17 @@ if [ -d "$source/Assets" ]; then
   diff -r "$work/a/Assets" "$source/Assets" >/dev/null || fail "the source tree's Assets differ from this generator's output"
 fi
 [ -z "$(find "$work/a" -name '*.tmp*')" ] || fail "temporary files left behind"
+# The English pictures with words: each beside a Polish one of the same name and size, whose
+# words it replaces (so it differs from it).
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'; }
+english="$(cd "$work/a/Assets/imgs/en" && find . -name '*.png' | sort)"
+[ "$(printf '%s\n' "$english" | grep -c png)" -ge 40 ] || fail "too few English pictures: $english"
+for picture in $english; do
+  polish="$work/a/Assets/imgs/$picture"
+  [ -f "$polish" ] || fail "imgs/en/$picture has no Polish picture beside it"
+  [ "$(png_size "$polish")" = "$(png_size "$work/a/Assets/imgs/en/$picture")" ] || fail "imgs/en/$picture is not the size of the Polish one"
+  cmp -s "$polish" "$work/a/Assets/imgs/en/$picture" && fail "imgs/en/$picture is the Polish picture"
+done
 
 # With a matching stamp and every file present nothing is written.
 "$gen" "$work/a" --stamp "$work/stamp" >"$work/out2" || fail "stamped run failed"

@@ -28,6 +28,7 @@ for file in usr/bin/varkel usr/bin/varkel-maps usr/share/varkel/Assets/icon.png 
     usr/share/varkel/Assets/imgs/logo.png usr/share/applications/org.varkel.varkel.desktop \
     usr/share/metainfo/org.varkel.varkel.metainfo.xml usr/share/man/man6/varkel.6.gz \
     usr/share/man/man6/varkel-maps.6.gz usr/share/doc/varkel/copyright \
+    usr/share/locale/en/LC_MESSAGES/varkel.mo usr/share/varkel/Assets/imgs/en/trainingButton_d.png \
     usr/share/doc/varkel/changelog.gz; do
     [ -f "$dest/$file" ] || fail "the install holds no $file"
 done

@@ -90,6 +90,17 @@ Image labelButton(int w, int h, const std::string& label, const Image& icon, Loo
     return img;
 }
 
+// A solid button with a short word centred on its face (the language button's "PL", "EN").
+Image wordButton(int w, int h, const std::string& label, Look look) {
+    const Style s = faceStyle(look);
+    Image img(w, h);
+    const SDL_Rect in = buttonBody(img, 0, 0, w, h, 1, false, s);
+    img.fill(in.x, in.y, in.w, in.h, s.face);
+    const Image t = textImage(label, 16, true, s.label);
+    blit(img, t, (w - t.w) / 2, s.dy + (h - 1 - t.h) / 2);
+    return img;
+}
+
 // An arrow button for paging: a solid arrow head pointing left or right.
 Image arrowButton(bool right, Look look) {
     using namespace pal;

@@ -51,12 +51,32 @@ void addPicture(std::vector<Output>& list, const std::string& path, std::functio
     list.push_back({path, [draw](const std::string& p) { savePng(draw(), p); }});
 }
 
+// The subdirectory of "imgs" that holds the English pictures with words; the game loads them
+// in place of the Polish ones of the same name when it speaks English.
+const std::string kEnglishImgs = "en/";
+
+// A picture with words, under `name` in imgs: drawn in Polish, and again in English.
+void addWordedPicture(std::vector<Output>& list, const std::string& name, std::function<Image()> draw) {
+    addPicture(list, "Assets/imgs/" + name, draw);
+    list.push_back({"Assets/imgs/" + kEnglishImgs + name, [draw](const std::string& p) {
+                         drawWordsTranslated(true);
+                         savePng(draw(), p);
+                         drawWordsTranslated(false);
+                     }});
+}
+
 // The four looks of a button (three when the game loads no disabled look).
 void addButton(std::vector<Output>& list, const std::string& stem, std::function<Image(Look)> draw,
                bool withDisabled = true) {
     for (int look = Idle; look <= (withDisabled ? Disabled : Pressed); ++look)
         addPicture(list, "Assets/imgs/" + stem + kLookSuffix[look] + ".png",
                    [draw, look] { return draw(Look(look)); });
+}
+
+// The same for a button with a word on it, in both languages.
+void addWordedButton(std::vector<Output>& list, const std::string& stem, std::function<Image(Look)> draw) {
+    for (int look = Idle; look <= Disabled; ++look)
+        addWordedPicture(list, stem + kLookSuffix[look] + ".png", [draw, look] { return draw(Look(look)); });
 }
 
 void addWav(std::vector<Output>& list, const std::string& path, std::function<Samples()> synth) {
@@ -113,8 +133,11 @@ std::vector<Output> allOutputs() {
     for (const MenuButton& m : menu) {
         const std::string label = m.label;
         const auto mark = m.mark;
-        addButton(list, m.stem, [label, mark](Look look) { return labelButton(112, 22, label, mark(), look); });
+        addWordedButton(list, m.stem, [label, mark](Look look) { return labelButton(112, 22, label, mark(), look); });
     }
+    // The language button of the main menu, scale 2 in the bottom-right corner: the language
+    // spoken, named in it ("PL"; the English tree's picture says "EN").
+    addWordedButton(list, "languageButton", [](Look look) { return wordButton(28, 22, "PL", look); });
     // The corner button and its copies: 32 by 32 with a see-through inside (24 by 23).
     addButton(list, "uiButton32", [](Look look) { return frameButton(32, 32, 2, true, look); });
     addPicture(list, imgs + "backOverlay.png", backIcon);
@@ -142,40 +165,40 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "usermapsPlus.png", usermapsPlusPicture);
     addButton(list, "prevMapButton", [](Look look) { return arrowButton(false, look); });
     addButton(list, "nextMapButton", [](Look look) { return arrowButton(true, look); });
-    addPicture(list, imgs + "congratulationsButton.png", congratulationsButtonPicture);
-    addPicture(list, imgs + "congratulationsHeader.png", congratulationsHeaderPicture);
+    addWordedPicture(list, "congratulationsButton.png", congratulationsButtonPicture);
+    addWordedPicture(list, "congratulationsHeader.png", congratulationsHeaderPicture);
     addPicture(list, imgs + "congratulationsArrow.png", congratulationsArrowPicture);
     for (int level = 1; level <= 3; ++level)
-        addPicture(list, imgs + "difficulty" + std::to_string(level) + ".png",
+        addWordedPicture(list, "difficulty" + std::to_string(level) + ".png",
                    [level] { return difficultyPicture(level); });
-    addPicture(list, imgs + "difficultyBanner.png", difficultyBannerPicture);
+    addWordedPicture(list, "difficultyBanner.png", difficultyBannerPicture);
     addPicture(list, imgs + "blackDot.png", blackDotPicture);
     // Result buttons: 96 by 26 at scale 2, three in a row 220 pixels apart.
     addButton(list, "uiButtonFinished", [](Look look) { return frameButton(96, 26, 2, true, look); });
     addButton(list, "uiButtonWide", [](Look look) { return frameButton(kWideCardButton, 26, 2, true, look); });
-    addPicture(list, imgs + "saveFailed.png", saveFailedCard);
+    addWordedPicture(list, "saveFailed.png", saveFailedCard);
 
-    addPicture(list, imgs + "levelFinished.png", [] { return overlayCard(campaignCard("Poziom ukończony!", Gold, true, false)); });
-    addPicture(list, imgs + "levelFailure.png", [] { return overlayCard(campaignCard("Koniec czasu!", Red, false, false)); });
-    addPicture(list, imgs + "levelWaterFailure.png", [] { return overlayCard(campaignCard("Wpadłeś do wody!", W3, false, false)); });
-    addPicture(list, imgs + "levelPause.png", [] { return overlayCard(campaignCard("Pauza", G3, false, true)); });
-    addPicture(list, imgs + "trainingFinished.png", [] { return overlayCard(freeCard("Trening", "Trening ukończony!", Gold, "Nowa mapa", false)); });
-    addPicture(list, imgs + "trainingPause.png", [] { return overlayCard(freeCard("Trening", "Pauza", G3, "Nowa mapa", true)); });
-    addPicture(list, imgs + "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
-    addPicture(list, imgs + "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
+    addWordedPicture(list, "levelFinished.png", [] { return overlayCard(campaignCard("Poziom ukończony!", Gold, true, false)); });
+    addWordedPicture(list, "levelFailure.png", [] { return overlayCard(campaignCard("Koniec czasu!", Red, false, false)); });
+    addWordedPicture(list, "levelWaterFailure.png", [] { return overlayCard(campaignCard("Wpadłeś do wody!", W3, false, false)); });
+    addWordedPicture(list, "levelPause.png", [] { return overlayCard(campaignCard("Pauza", G3, false, true)); });
+    addWordedPicture(list, "trainingFinished.png", [] { return overlayCard(freeCard("Trening", "Trening ukończony!", Gold, "Nowa mapa", false)); });
+    addWordedPicture(list, "trainingPause.png", [] { return overlayCard(freeCard("Trening", "Pauza", G3, "Nowa mapa", true)); });
+    addWordedPicture(list, "customFinished.png", [] { return overlayCard(freeCard("Moja mapa", "Mapa ukończona!", Gold, "Edytor", false)); });
+    addWordedPicture(list, "customPause.png", [] { return overlayCard(freeCard("Moja mapa", "Pauza", G3, "Edytor", true)); });
     // A collection's cards name the level's number where the others name the difficulty.
     const auto collectionCard = [](const std::string& title, Colour colour, bool pause) {
         CardSpec c = freeCard("Kolekcja", title, colour, "Dalej", pause);
         c.rows[0].second = "Poziom:";
         return overlayCard(c);
     };
-    addPicture(list, imgs + "collectionFinished.png", [collectionCard] { return collectionCard("Poziom ukończony!", Gold, false); });
-    addPicture(list, imgs + "collectionPause.png", [collectionCard] { return collectionCard("Pauza", G3, true); });
-    addPicture(list, imgs + "customExitSave.png", [] {
+    addWordedPicture(list, "collectionFinished.png", [collectionCard] { return collectionCard("Poziom ukończony!", Gold, false); });
+    addWordedPicture(list, "collectionPause.png", [collectionCard] { return collectionCard("Pauza", G3, true); });
+    addWordedPicture(list, "customExitSave.png", [] {
         return overlayCard(exitCard("Moja mapa", "Zapisać grę przed wyjściem?", {{0, "Zapisz"}, {2, "Nie zapisuj"}}));
     });
     // The editor asks the same way before unsaved changes would be lost, with a way back.
-    addPicture(list, imgs + "editorExitSave.png", [] {
+    addWordedPicture(list, "editorExitSave.png", [] {
         return overlayCard(exitCard("Edytor", "Zapisać zmiany?", {{0, "Zapisz"}, {1, "Nie zapisuj"}, {2, "Anuluj"}}));
     });
 
@@ -193,13 +216,13 @@ std::vector<Output> allOutputs() {
     addPicture(list, imgs + "darkness.png", darknessPicture);
 
     addPicture(list, imgs + "scoretable/tableentry.png", tableEntryPicture);
-    addPicture(list, imgs + "scoretable/tableheader.png", tableHeaderPicture);
+    addWordedPicture(list, "scoretable/tableheader.png", tableHeaderPicture);
     for (int place = 0; place < 3; ++place)
         addPicture(list, imgs + "scoretable/medal" + std::to_string(place + 1) + ".png",
                    [place] { return medalPicture(place); });
     addButton(list, "scoretable/floppy", floppyButton, false);
 
-    addPicture(list, imgs + "editorOverlay.png", editorOverlayPicture);
+    addWordedPicture(list, "editorOverlay.png", editorOverlayPicture);
     addPicture(list, imgs + "tileOverlay.png", tileOverlayPicture);
     addPicture(list, imgs + "playerTextures/1.png", [] { return playerSheet(kFigureEasy); });
     addPicture(list, imgs + "playerTextures/2.png", [] { return playerSheet(kFigureHard); });
@@ -214,11 +237,12 @@ std::vector<Output> allOutputs() {
     return list;
 }
 
-// Identity of this build of the generator: a hash of its own program file. A stamp holding
-// it means the tree was written by exactly this generator.
-std::string generatorId(const char* argv0) {
+// Identity of this build of the generator: a hash of its own program file and the catalogue
+// it translates with. A stamp holding it means the tree was written by exactly these.
+std::string generatorId(const char* argv0, const std::string& catalogueText) {
     std::string bytes = readBytes("/proc/self/exe");
     if (bytes.empty()) bytes = readBytes(argv0);
+    bytes += catalogueText;
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -250,10 +274,16 @@ int main(int argc, char** argv) {
     }
     outRoot = argv[1];
     const std::vector<Output> outputs = allOutputs();
+    const std::string catalogueText = readBytes(VARKEL_ENGLISH_CATALOGUE);
+    if (const std::string problem = readCatalogue(catalogueText); catalogueText.empty() || !problem.empty()) {
+        std::fprintf(stderr, "gen-assets: %s: %s\n", VARKEL_ENGLISH_CATALOGUE,
+                     catalogueText.empty() ? "cannot be read" : problem.c_str());
+        return 1;
+    }
 
     std::string id;
     if (argc == 4) {
-        id = generatorId(argv[0]);
+        id = generatorId(argv[0], catalogueText);
         bool complete = readBytes(argv[3]) == id;
         for (const Output& o : outputs) complete = complete && fs::exists(outRoot / o.path);
         if (complete) {

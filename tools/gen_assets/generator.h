@@ -65,6 +65,16 @@ void outlinedText(Image& img, int x, int y, const std::string& str, int size, bo
                   Colour c, Colour edge, Align align = Align::Left);
 
 // ---------------------------------------------------------------------------------------------
+// The words of the pictures (words.cpp): text() and outlinedText() draw every string through
+// words(), which gives it in the language being drawn.
+
+// Reads a .po catalogue's text; returns what is wrong with it, or "" when it was read.
+std::string readCatalogue(const std::string& poText);
+// From now on draw the catalogue's translations (true) or the Polish as written (false).
+void drawWordsTranslated(bool translated);
+std::string words(const std::string& polish);
+
+// ---------------------------------------------------------------------------------------------
 // Output: every file goes to a temporary name first and is renamed into place, so a tree
 // being rewritten by another build never shows a half-written file.
 

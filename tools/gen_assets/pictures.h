@@ -59,6 +59,7 @@ struct Style {
 SDL_Rect buttonBody(Image& img, int x, int y, int w, int h, int band, bool innerRing, const Style& s);
 Image frameButton(int w, int h, int band, bool innerRing, Look look);
 Image labelButton(int w, int h, const std::string& label, const Image& icon, Look look);
+Image wordButton(int w, int h, const std::string& label, Look look);
 Image arrowButton(bool right, Look look);
 Image floppyButton(Look look);
 Image menuMarkTraining();

@@ -30,7 +30,8 @@ Fonts::~Fonts() {
 
 Fonts* fonts = nullptr;
 
-Image textImage(const std::string& text, int size, bool bold, Colour c) {
+Image textImage(const std::string& polish, int size, bool bold, Colour c) {
+    const std::string text = words(polish);
     SDL_Surface* s = TTF_RenderUTF8_Solid(fonts->get(size, bold), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (s == nullptr) {
         std::fprintf(stderr, "gen-assets: cannot render \"%s\": %s\n", text.c_str(), TTF_GetError());
