@@ -16,6 +16,7 @@ constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 Search::Search(const GameMap& map, const SolveLimits& limits, bool macros)
     : board_(buildBoard(map)), limits_(limits), map_(map) {
     boxCapacity_ = map.boxCount;
+    stateRoom_ = std::max<size_t>(4096, 64 * static_cast<size_t>(std::max(boxCapacity_, 0)));
     waterWords_ = (board_.waterCount + 15) / 16;
     words_ = 1 + boxCapacity_ + waterWords_;
     boxAt_.assign(board_.cellCount, 0);
@@ -152,20 +153,20 @@ size_t Search::heldBytes() const {
 
 // Called between expansions, and at once when the stored states come near the capacity of
 // their arrays. The arrays kept by state are grown here, all together and never by a
-// push_back: they stay kStateRoom states ahead of the count, more than a stretch between two
+// push_back: they stay stateRoom_ states ahead of the count, more than a stretch between two
 // calls adds, so the growth this has to foresee is only what happens before the next call,
 // not a doubling of every array at once. They double while the cap allows it, and near the
 // cap grow by what it leaves. Only the hash table (doubled at a power of two of states) and
 // the open list's buckets grow on their own; the room for their next growth is kept. False
-// when the cap leaves no room for the next kStateRoom states: the search then gives up.
+// when the cap leaves no room for the next stateRoom_ states: the search then gives up.
 bool Search::memoryAllows() {
     const size_t count = parent_.size();
     const size_t tableGrowth =
-        (count + kStateRoom) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
+        (count + stateRoom_) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
     const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes();
     if (reserved > limits_.maxMemoryBytes) return false;
     const size_t capacity = parent_.capacity();
-    if (count + kStateRoom <= capacity) return true;
+    if (count + stateRoom_ <= capacity) return true;
 
     // Growing one array allocates its new buffer while the old one is still held: the
     // largest of them, the pool, is held twice for a moment.
@@ -174,8 +175,8 @@ bool Search::memoryAllows() {
     const size_t pool = pool_.capacity() * sizeof(uint16_t);
     if (reserved + pool > limits_.maxMemoryBytes) return false;
     const size_t affordable = (limits_.maxMemoryBytes - reserved - pool) / perState;
-    const size_t grown = capacity + std::min(std::max(capacity, kStateRoom), affordable);
-    if (grown < count + kStateRoom) return false;
+    const size_t grown = capacity + std::min(std::max(capacity, stateRoom_), affordable);
+    if (grown < count + stateRoom_) return false;
     pool_.reserve(grown * words_);
     parent_.reserve(grown);
     push_.reserve(grown);
@@ -284,7 +285,7 @@ SolveOutcome Search::run() {
         ++expanded;
         const bool due = (expanded & 15) == 0;
         if (limits_.stop.stop_requested() || (due && timeUp()) ||
-            ((due || parent_.size() + kStateRoom / 2 > parent_.capacity()) && !memoryAllows())) {
+            ((due || parent_.size() + stateRoom_ / 2 > parent_.capacity()) && !memoryAllows())) {
             outcome.status = SolveStatus::GaveUp;
             break;
         }

@@ -48,10 +48,6 @@ namespace solver {
 constexpr size_t kEstimateWeight = 2;  // weight of the estimate against the pushes made
 constexpr size_t kGreedyWeight = 5;    // the same outside the reference search
 constexpr uint32_t kIdleOrder = 0x80000000u;  // marks the cells of the second order
-// The stored states' arrays are kept this many states ahead of the count: far more than one
-// expansion adds (a push of every box each way, and the pushes of a tunnel or goal macro)
-// on any board a search within the memory cap can hold.
-constexpr size_t kStateRoom = size_t{1} << 16;
 
 class Search {
 public:
@@ -161,6 +157,10 @@ private:
     int32_t waterWords_ = 0;
     int32_t words_ = 0;
     size_t distanceBytes_ = 0;  // held by distanceTables_
+    // The stored states' arrays are kept this many states ahead of the count (memoryAllows):
+    // far more than one expansion adds, a push of every box each way and the pushes of a
+    // tunnel or goal macro after each.
+    size_t stateRoom_ = 4096;
 
     std::vector<uint16_t> pool_;
     std::vector<uint32_t> parent_;
