@@ -18,7 +18,8 @@ sanitizers=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
 # The game code is instrumented for coverage; only the targets get libFuzzer's main.
 objects=()
-for source in "$src"/maps/*.cpp; do
+# The maps sources translate their messages through the language module (no SDL either).
+for source in "$src"/maps/*.cpp "$src/app/language.cpp" "$src/ui/plural.cpp"; do
     object="$out/$(basename "$source" .cpp).o"
     "$cxx" "${common[@]}" "${sanitizers[@]}" -fsanitize=fuzzer-no-link -c "$source" -o "$object"
     objects+=("$object")
