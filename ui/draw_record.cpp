@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -50,7 +49,6 @@ uint64_t texturesDestroyed = 0;
 std::vector<SDL_Texture*> destroyAfterFrame;
 int32_t drawScale = 1;
 int32_t uiScale = 1;
-std::vector<SDL_Rect> pixelCopies;   // of the last frame drawn
 
 // The first operations of the list last drawn, drawn once more into a texture of the window's
 // size while they stay the same from frame to frame (a level whose only change is its clock):
@@ -69,11 +67,6 @@ int drawnOperations = 0;   // by the last frame, into the window or the kept lay
 // The part of the window the last frame drew, when it drew only part (the rest still showed
 // the same pixels); empty when it drew the whole window.
 SDL_Rect changedArea = {0, 0, 0, 0};
-// Whether the renderer draws straight into the window's own picture, which keeps every pixel
-// from one present to the next: SDL's software renderer on a window. A GL renderer's back
-// buffer holds nothing certain after a present.
-SDL_Renderer* keepingRenderer = nullptr;
-bool rendererKeepsPicture = false;
 // Textures destroyed since the list last drawn: an operation naming one may name a new texture
 // at the same address, so it and the operations after it count as changed.
 std::vector<SDL_Texture*> destroyedSinceDrawn;
@@ -259,14 +252,19 @@ void executeRange(SDL_Renderer* renderer, const DrawList& list, size_t first, si
     }
 }
 
+// Whether the renderer draws straight into the window's own picture, which keeps every pixel
+// from one present to the next: SDL's software renderer on a window. A GL renderer's back
+// buffer holds nothing certain after a present.
 bool windowKeepsPicture(SDL_Renderer* renderer) {
-    if (renderer != keepingRenderer) {
-        SDL_RendererInfo info{};
-        keepingRenderer = renderer;
-        rendererKeepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
-                               std::strcmp(info.name, "software") == 0 && SDL_RenderGetWindow(renderer) != nullptr;
-    }
-    return rendererKeepsPicture && SDL_GetRenderTarget(renderer) == nullptr;
+    return keepsMagnifiedCopies(renderer) && SDL_RenderGetWindow(renderer) != nullptr &&
+           SDL_GetRenderTarget(renderer) == nullptr;
+}
+
+// Widens `area` to hold `box`; an empty rectangle (no width) stands for nothing.
+void addToArea(SDL_Rect& area, const SDL_Rect& box) {
+    if (box.w <= 0 || box.h <= 0) return;
+    if (area.w == 0) area = box;
+    else SDL_UnionRect(&area, &box, &area);
 }
 
 // The window pixels an operation can touch, a pixel wider on every side for the rounding of
@@ -275,12 +273,7 @@ SDL_Rect operationBounds(const DrawOperation& op, const DrawList& list) {
     SDL_Rect box = op.target;
     if (op.kind == DrawKind::Fill) {
         box = {0, 0, 0, 0};
-        for (uint32_t i = 0; i < op.rectCount; ++i) {
-            const SDL_Rect& rect = list.rects[op.firstRect + i];
-            if (rect.w <= 0 || rect.h <= 0) continue;
-            if (box.w == 0) box = rect;
-            else SDL_UnionRect(&box, &rect, &box);
-        }
+        for (uint32_t i = 0; i < op.rectCount; ++i) addToArea(box, list.rects[op.firstRect + i]);
     } else if (op.kind == DrawKind::CopyTurned) {
         // Turned about its centre, it stays within the circle through its corners.
         const int radius = static_cast<int>(std::ceil(std::hypot(op.target.w, op.target.h) / 2.0));
@@ -294,12 +287,7 @@ SDL_Rect operationBounds(const DrawOperation& op, const DrawList& list) {
 // The window pixels the operations of `list` from `first` on can touch; empty for none.
 SDL_Rect rangeBounds(const DrawList& list, size_t first) {
     SDL_Rect area = {0, 0, 0, 0};
-    for (size_t i = first; i < list.operations.size(); ++i) {
-        const SDL_Rect box = operationBounds(list.operations[i], list);
-        if (box.w == 0) continue;
-        if (area.w == 0) area = box;
-        else SDL_UnionRect(&area, &box, &area);
-    }
+    for (size_t i = first; i < list.operations.size(); ++i) addToArea(area, operationBounds(list.operations[i], list));
     return area;
 }
 
@@ -390,7 +378,13 @@ void drawCopyAtPixels(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
     submit(renderer, op, nullptr);
 }
 
-const std::vector<SDL_Rect>& pixelCopiesOfLastFrame() { return pixelCopies; }
+std::vector<SDL_Rect> pixelCopiesOfLastFrame() {
+    std::vector<SDL_Rect> copies;
+    if (!havePresented) return copies;
+    for (const DrawOperation& op : presented.operations)
+        if (op.atPixels) copies.push_back(op.target);
+    return copies;
+}
 
 void drawFill(SDL_Renderer* renderer, SDL_Color colour, SDL_BlendMode mode, const SDL_Rect& rect) {
     drawFills(renderer, colour, mode, &rect, 1);
@@ -444,9 +438,7 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
         changedArea = {0, 0, 0, 0};
         if (cachedOperations > 0 && cachedOperations == cachedBefore && windowKeepsPicture(renderer)) {
             SDL_Rect area = rangeBounds(presented, cachedOperations);
-            const SDL_Rect now = rangeBounds(recorded, cachedOperations);
-            if (area.w == 0) area = now;
-            else if (now.w != 0) SDL_UnionRect(&area, &now, &area);
+            addToArea(area, rangeBounds(recorded, cachedOperations));
             int width = 0, height = 0;
             SDL_GetRendererOutputSize(renderer, &width, &height);
             const SDL_Rect window = {0, 0, width, height};
@@ -464,9 +456,6 @@ bool finishFrameDrawing(SDL_Renderer* renderer, bool windowDisturbed) {
             executeOnCleared(renderer, recorded, recorded.operations.size());
         }
         drawnOperations += static_cast<int>(recorded.operations.size() - cachedOperations);
-        pixelCopies.clear();
-        for (const DrawOperation& op : recorded.operations)
-            if (op.atPixels) pixelCopies.push_back(op.target);
         // The drawn list becomes the presented one; the old one's room is reused next frame.
         std::swap(recorded, presented);
         havePresented = true;

@@ -59,7 +59,7 @@ int32_t interfaceScale();
 void drawCopyAtPixels(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target);
 // The window rectangles of the copies drawn at window pixels (the texts) by the last frame
 // drawn; for tests that compare pictures apart from their texts.
-const std::vector<SDL_Rect>& pixelCopiesOfLastFrame();
+std::vector<SDL_Rect> pixelCopiesOfLastFrame();
 
 // Destroys a texture the game made, so that no recorded frame is taken for unchanged because
 // a new texture came to stand at the same address. During a frame the texture lives on until
