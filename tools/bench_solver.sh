@@ -5,7 +5,7 @@
 # and the levels not solved.
 #
 #   tools/bench_solver.sh [--sample N] [--levels LIST] [--max-seconds S] [--processor-time]
-#                         BUILD_DIR [LEVEL_FILE]
+#                         [--table] BUILD_DIR [LEVEL_FILE]
 #
 # LEVEL_FILE defaults to the Boxoban "hard" set kept beside the project
 # (../shared/bench/boxoban/hard-000.txt); the classic 90 are ../shared/bench/classic90/levels.txt.
@@ -22,17 +22,19 @@ sample=0
 max_seconds=60
 chosen_list=
 clock=()
+table=0
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --sample) sample=$2; shift 2 ;;
     --levels) chosen_list=$2; shift 2 ;;
     --max-seconds) max_seconds=$2; shift 2 ;;
     --processor-time) clock=(--processor-time); shift ;;
+    --table) table=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 [--sample N] [--levels LIST] [--max-seconds S] [--processor-time] BUILD_DIR [LEVEL_FILE]" >&2
+  echo "usage: $0 [--sample N] [--levels LIST] [--max-seconds S] [--processor-time] [--table] BUILD_DIR [LEVEL_FILE]" >&2
   exit 2
 fi
 build_dir=$(cd "$1" && pwd)
@@ -72,6 +74,22 @@ for index in "${chosen[@]}"; do
   out=$("$tool" solve "${clock[@]}" --max-seconds "$max_seconds" --index "$index" "$level_file" \
         2> "$work/err.txt") || status=$?
   err=$(< "$work/err.txt")
+  if ((table)); then
+    # One row per level, read from the solver's figures whether or not it solved the level.
+    row="level $index:"
+    if [[ $status -eq 0 && $out =~ pushes:\ ([0-9]+) ]]; then
+      row+=" solved, ${BASH_REMATCH[1]} pushes"
+    else
+      row+=" not solved (${out%%$'\n'*})"
+    fi
+    if [[ $err =~ states:\ ([0-9]+)\ expanded,\ ([0-9]+)\ stored\;\ time:\ ([0-9.]+)\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9.]+) ]]; then
+      seconds_used=${BASH_REMATCH[3]}
+      [[ ${#clock[@]} -gt 0 ]] && seconds_used=${BASH_REMATCH[5]}
+      row+="; $seconds_used s; ${BASH_REMATCH[1]} expanded, ${BASH_REMATCH[2]} stored;"
+      row+=" peak $((BASH_REMATCH[4] / 1024)) MiB"
+    fi
+    echo "$row"
+  fi
   if [[ $status -ne 0 || ! $err =~ time:\ ([0-9]+)\.([0-9]{3})\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9]+)\.([0-9]{3}) ]]; then
     echo "NOT SOLVED: level $index (exit $status) ${out:0:100} ${err:0:200}"
     failed=$((failed + 1))
