@@ -4,7 +4,11 @@
 // Targets that touch each other form a room. Boxes fill a room well only in some orders:
 // a box pushed to the far end of a room after its mouth is full cannot get there. The
 // order is found backwards, from the full room: a box that can be pulled out of it (the
-// other boxes of the room standing still) is the last to go in, and so on. In the search,
+// other boxes of the room standing still) is the last to go in, and so on. Out of the room
+// is not far enough: the pulls must go on to a square where a box stands when the search
+// starts, for a box pulled out only into a pocket no box can get to (a square beside the
+// room that only the player reaches, or one the player can only leave through the room)
+// tells nothing of how a box gets in, and an order built on it fills the room shut. In the search,
 // a box pushed to the mouth of a room goes on at once to a target of the room (a goal
 // macro), and boxes enter the room no other way. The target is the first in that order
 // among those the box can get to whose filling leaves the rest of the room still to be
@@ -38,6 +42,10 @@ void Search::planGoalRooms() {
     macroReach_.assign(board_.cellCount, 0);
     macroParent_.assign(static_cast<size_t>(board_.cellCount) * 4, -1);
     macroQueue_.resize(static_cast<size_t>(board_.cellCount) * 4);
+    boxSource_.assign(board_.cellCount, 0);
+    for (int32_t i = 0; i < map_.boxCount; ++i) {
+        if (!map_.boxSunk[i]) boxSource_[board_.cellOf(map_.boxX[i], map_.boxY[i])] = 1;
+    }
     for (const int32_t start : board_.targets) {
         if (roomOf_[start] != -1) continue;
         const int32_t room = static_cast<int32_t>(roomOrder_.size());
@@ -159,8 +167,11 @@ std::vector<uint32_t> Search::roomMacro(int32_t from, int32_t player) {
     return macroPushes(from, player, allowed, room);
 }
 
-// Fewest pulls that take the box on `goal` out of the room, with the player coming from
-// outside it and the boxes in boxAt_ standing still; -1 when it cannot leave.
+// Fewest pulls that take the box on `goal` out of the room, on the shortest way of pulls
+// that goes on to a square where a box stands at the start (boxSource_), with the player
+// coming from outside the room and the boxes in boxAt_ standing still; -1 when there is no
+// such way. Once out, the box may be pulled back across the room's free targets: a box
+// may be pushed over them on its way in.
 int32_t Search::pullsOut(int32_t goal, int32_t room) {
     // Squares the player can reach from outside the room: from where the player starts,
     // with the room's boxes the only boxes on the board. A pocket behind the room, which
@@ -213,13 +224,15 @@ int32_t Search::pullsOut(int32_t goal, int32_t room) {
             const int32_t to = box + board_.offset[d];
             const int32_t step = to + board_.offset[d];
             if (macroReach_[to] != reach || board_.kind[step] != Floor || boxAt_[step]) continue;
-            if (roomOf_[to] != room) {
-                result = pulls + 1;
+            // A state keeps the pulls it took to leave the room once it is out.
+            const int32_t left = roomOf_[box] != room ? pulls : pulls + 1;
+            if (roomOf_[to] != room && boxSource_[to]) {
+                result = left;
                 break;
             }
             if (macroSeen_[to * 4 + d] == seen) continue;
             macroSeen_[to * 4 + d] = seen;
-            macroParent_[to * 4 + d] = pulls + 1;
+            macroParent_[to * 4 + d] = left;
             states[sTail++] = to * 4 + d;
         }
     }

@@ -204,6 +204,7 @@ private:
     // By room: sets of filled targets found fillable (1) or not (0).
     std::vector<std::unordered_map<uint64_t, uint8_t>> fillable_;
     static constexpr size_t kMaxFillable = 1 << 16;
+    std::vector<uint8_t> boxSource_;  // by cell: a box stands there at the start
     std::vector<uint8_t> roomBoxes_;  // stands in for boxAt_ while a room is tried out
     int32_t playerStart_ = 0;
     std::vector<uint32_t> macroSeen_, macroReach_;

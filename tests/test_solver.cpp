@@ -288,6 +288,20 @@ TEST(Solver, AGoalRoomIsFilledFromTheSideThePlayerComesFrom) {
     EXPECT_LT(expectSolvedToWin(start).statesExpanded, 1000u);
 }
 
+// A goal room of two targets in a column, entered from below. The player can get beside the
+// top target from the left, where a box pulled out of the room would stop for good: only the
+// player reaches that square. Counted as a way out, it made the top target the first to leave
+// the full room and so the last to go in; the first box then stopped on the bottom target and
+// shut the column, and the search with goal macros ran out of positions (39 expanded in all,
+// with the search after it) before one without them found the way. Pulled on to a square
+// where a box stands, the top box has no way out, and the room is filled from the top at
+// once.
+TEST(Solver, AGoalRoomIsNotLeftByAPocketNoBoxReaches) {
+    const GameMap start = classicBoard(
+        "########\n#      #\n##  .# #\n####.# #\n#      #\n#  $$  #\n#@     #\n########\n");
+    EXPECT_LT(expectSolvedToWin(start).statesExpanded, 10u);
+}
+
 // Buckets and the heap of a wide cell give the same order: lowest value first, the newest
 // among equals.
 TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
