@@ -8,9 +8,9 @@
 // is not far enough: the pulls must go on to a square where a box stands when the search
 // starts, for a box pulled out only into a pocket no box can get to (a square beside the
 // room that only the player reaches, or one the player can only leave through the room)
-// tells nothing of how a box gets in, and an order built on it fills the room shut. In the search,
-// a box pushed to the mouth of a room goes on at once to a target of the room (a goal
-// macro), and boxes enter the room no other way. The target is the first in that order
+// tells nothing of how a box gets in, and an order built on it fills the room shut. In the
+// search, a box pushed to the mouth of a room goes on at once to a target of the room (a
+// goal macro), and boxes enter the room no other way. The target is the first in that order
 // among those the box can get to whose filling leaves the rest of the room still to be
 // filled: the same pulls, from the room full, must empty every target left open (a set of
 // filled targets that passes is kept as fillable). The order alone is not enough: the box
