@@ -59,13 +59,18 @@ int32_t Matcher::solve(const std::vector<int32_t>& cost, int32_t rows, int32_t c
     // Re-assigning most targets costs as much as assigning all of them afresh.
     if (warm_ && changedList_.size() * 2 <= static_cast<size_t>(rows)) {
         for (const int32_t j : changedList_) {
-            if (match_[j] != 0) free_.push_back(match_[j]);
-            match_[j] = 0;
             int32_t lowest = inf;
             for (int32_t i = 1; i <= rows; ++i) {
                 lowest = std::min(lowest, cost[(i - 1) * cols + (j - 1)] - u_[i]);
             }
             v_[j] = lowest;
+            // A column whose target is still among its cheapest against the potentials keeps
+            // it: the assignment with it is still optimal, and the target needs no search
+            // (most pushes bring a box nearer the target it was given).
+            const int32_t kept = match_[j];
+            if (kept != 0 && cost[(kept - 1) * cols + (j - 1)] - u_[kept] == lowest) continue;
+            if (kept != 0) free_.push_back(kept);
+            match_[j] = 0;
         }
     } else {
         u_.assign(rows + 1, 0);
