@@ -16,9 +16,10 @@ namespace solver {
 // Positions met one after another differ in a box or two, so the matcher keeps the previous
 // assignment with its potentials. A box that stands where a box stood last time keeps its
 // column; when there are as many boxes as targets, only the targets of the columns that
-// changed are assigned again, one shortest augmenting path each, instead of all of them. The
-// potentials stay feasible (a changed column gets the smallest reduced cost over its rows), so
-// the result is the same optimum a fresh matching finds.
+// changed are assigned again, one shortest augmenting path each, instead of all of them, and
+// not even those whose target is still among the column's cheapest against the potentials.
+// The potentials stay feasible (a changed column gets the smallest reduced cost over its
+// rows), so the result is the same optimum a fresh matching finds.
 class Matcher {
 public:
     void resize(int32_t cellCount) {

@@ -6,15 +6,19 @@
 #include "app/audio.h"
 #include "game/rules.h"
 #include "solver/solver.h"
+#include "solver/board.h"
+#include "solver/estimate.h"
 #include "solver/frontier.h"
 #include "harness.h"
 #include "maps/classic_levels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -300,6 +304,61 @@ TEST(Solver, AGoalRoomIsNotLeftByAPocketNoBoxReaches) {
     const GameMap start = classicBoard(
         "########\n#      #\n##  .# #\n####.# #\n#      #\n#  $$  #\n#@     #\n########\n");
     EXPECT_LT(expectSolvedToWin(start).statesExpanded, 10u);
+}
+
+// The matcher keeps its assignment from one position to the next and assigns again only what
+// a moved box changed. Over runs of positions that differ by a box or two, with some targets
+// out of reach of some boxes, every total must be the optimum of the position alone (tried
+// over every assignment).
+TEST(SolverMatcher, WarmStartsGiveTheOptimumOfEveryPosition) {
+    std::mt19937 random(36);
+    constexpr int32_t kCells = 40;
+    for (int32_t size = 1; size <= 7; ++size) {
+        std::vector<uint16_t> table(static_cast<size_t>(size) * kCells);
+        for (uint16_t& distance : table) {
+            distance = random() % 9 == 0 ? solver::kFar : static_cast<uint16_t>(random() % 30);
+        }
+        solver::Matcher matcher;
+        matcher.resize(kCells);
+        std::vector<uint16_t> boxes(size);
+        std::vector<uint8_t> taken(kCells, 0);
+        for (int32_t k = 0; k < size; ++k) {
+            uint16_t cell = 0;
+            do cell = static_cast<uint16_t>(random() % kCells); while (taken[cell]);
+            taken[cell] = 1;
+            boxes[k] = cell;
+        }
+        for (int32_t step = 0; step < 300; ++step) {
+            // One or two boxes move to free squares; the boxes stay sorted, as in a position.
+            for (int32_t moves = 1 + static_cast<int32_t>(random() % 2); moves > 0; --moves) {
+                const size_t k = random() % boxes.size();
+                uint16_t cell = 0;
+                do cell = static_cast<uint16_t>(random() % kCells); while (taken[cell]);
+                taken[boxes[k]] = 0;
+                taken[cell] = 1;
+                boxes[k] = cell;
+            }
+            std::sort(boxes.begin(), boxes.end());
+            const std::vector<int32_t>& columns =
+                matcher.arrange(boxes.data(), size, size, table.data());
+            std::vector<int32_t> cost(static_cast<size_t>(size) * size);
+            for (int32_t t = 0; t < size; ++t) {
+                for (int32_t i = 0; i < size; ++i) {
+                    const uint16_t d = table[t * kCells + columns[i]];
+                    cost[t * size + i] = d == solver::kFar ? solver::kDeadCost : d;
+                }
+            }
+            std::vector<int32_t> order(size);
+            for (int32_t i = 0; i < size; ++i) order[i] = i;
+            int32_t best = std::numeric_limits<int32_t>::max();
+            do {
+                int32_t total = 0;
+                for (int32_t t = 0; t < size; ++t) total += cost[t * size + order[t]];
+                best = std::min(best, total);
+            } while (std::next_permutation(order.begin(), order.end()));
+            ASSERT_EQ(matcher.solve(cost, size, size), best) << "size " << size << " step " << step;
+        }
+    }
 }
 
 // Buckets and the heap of a wide cell give the same order: lowest value first, the newest
