@@ -56,8 +56,9 @@ int32_t Matcher::solve(const std::vector<int32_t>& cost, int32_t rows, int32_t c
     minv_.resize(cols + 1);
     used_.resize(cols + 1);
     free_.clear();
-    // Re-assigning most targets costs as much as assigning all of them afresh.
-    if (warm_ && changedList_.size() * 2 <= static_cast<size_t>(rows)) {
+    // A warm start assigns again only the targets of changed columns that lost them, one
+    // search each: never more than a fresh start, which searches for every target.
+    if (warm_) {
         for (const int32_t j : changedList_) {
             int32_t lowest = inf;
             for (int32_t i = 1; i <= rows; ++i) {

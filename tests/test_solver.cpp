@@ -307,9 +307,9 @@ TEST(Solver, AGoalRoomIsNotLeftByAPocketNoBoxReaches) {
 }
 
 // The matcher keeps its assignment from one position to the next and assigns again only what
-// a moved box changed. Over runs of positions that differ by a box or two, with some targets
-// out of reach of some boxes, every total must be the optimum of the position alone (tried
-// over every assignment).
+// a moved box changed. Over runs of positions that differ by a box or two (now and then by
+// most of them), with some targets out of reach of some boxes, every total must be the
+// optimum of the position alone (tried over every assignment).
 TEST(SolverMatcher, WarmStartsGiveTheOptimumOfEveryPosition) {
     std::mt19937 random(36);
     constexpr int32_t kCells = 40;
@@ -329,8 +329,10 @@ TEST(SolverMatcher, WarmStartsGiveTheOptimumOfEveryPosition) {
             boxes[k] = cell;
         }
         for (int32_t step = 0; step < 300; ++step) {
-            // One or two boxes move to free squares; the boxes stay sorted, as in a position.
-            for (int32_t moves = 1 + static_cast<int32_t>(random() % 2); moves > 0; --moves) {
+            // One or two boxes move to free squares, and now and then most of them (the next
+            // position taken from the open list); the boxes stay sorted, as in a position.
+            const int32_t most = step % 10 == 0 ? size : 2;
+            for (int32_t moves = 1 + static_cast<int32_t>(random() % most); moves > 0; --moves) {
                 const size_t k = random() % boxes.size();
                 uint16_t cell = 0;
                 do cell = static_cast<uint16_t>(random() % kCells); while (taken[cell]);
