@@ -219,13 +219,13 @@ int32_t Search::pullsOut(int32_t goal, int32_t room) {
         const uint32_t reach = ++macroReachStamp_;
         floodAround(box + board_.offset[state % 4], box, macroReach_, reach);
         boxAt_[box] = 0;
+        // A state keeps the pulls it took to leave the room once it is out.
+        const int32_t left = roomOf_[box] != room ? pulls : pulls + 1;
         for (int32_t d = 0; d < 4 && result < 0; ++d) {
             // The player on box + d steps to box + 2d, drawing the box to box + d.
             const int32_t to = box + board_.offset[d];
             const int32_t step = to + board_.offset[d];
             if (macroReach_[to] != reach || board_.kind[step] != Floor || boxAt_[step]) continue;
-            // A state keeps the pulls it took to leave the room once it is out.
-            const int32_t left = roomOf_[box] != room ? pulls : pulls + 1;
             if (roomOf_[to] != room && boxSource_[to]) {
                 result = left;
                 break;

@@ -69,39 +69,42 @@ worst_ms=0
 worst_level=-
 peak_kib=0
 wall_start=$SECONDS
+seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 for index in "${chosen[@]}"; do
   status=0
   out=$("$tool" solve "${clock[@]}" --max-seconds "$max_seconds" --index "$index" "$level_file" \
         2> "$work/err.txt") || status=$?
   err=$(< "$work/err.txt")
+  # The solver's figures, printed whether or not it solved the level.
+  figures=0
+  if [[ $err =~ states:\ ([0-9]+)\ expanded,\ ([0-9]+)\ stored\;\ time:\ ([0-9]+)\.([0-9]{3})\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9]+)\.([0-9]{3}) ]]; then
+    figures=1
+    expanded=${BASH_REMATCH[1]}
+    stored=${BASH_REMATCH[2]}
+    wall_ms=$((10#${BASH_REMATCH[3]} * 1000 + 10#${BASH_REMATCH[4]}))
+    peak=${BASH_REMATCH[5]}
+    cpu_ms=$((10#${BASH_REMATCH[6]} * 1000 + 10#${BASH_REMATCH[7]}))
+    ms=$wall_ms
+    [[ ${#clock[@]} -gt 0 ]] && ms=$cpu_ms
+  fi
   if ((table)); then
-    # One row per level, read from the solver's figures whether or not it solved the level.
     row="level $index:"
     if [[ $status -eq 0 && $out =~ pushes:\ ([0-9]+) ]]; then
       row+=" solved, ${BASH_REMATCH[1]} pushes"
     else
       row+=" not solved (${out%%$'\n'*})"
     fi
-    if [[ $err =~ states:\ ([0-9]+)\ expanded,\ ([0-9]+)\ stored\;\ time:\ ([0-9.]+)\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9.]+) ]]; then
-      seconds_used=${BASH_REMATCH[3]}
-      [[ ${#clock[@]} -gt 0 ]] && seconds_used=${BASH_REMATCH[5]}
-      row+="; $seconds_used s; ${BASH_REMATCH[1]} expanded, ${BASH_REMATCH[2]} stored;"
-      row+=" peak $((BASH_REMATCH[4] / 1024)) MiB"
+    if ((figures)); then
+      row+="; $(seconds "$ms") s; $expanded expanded, $stored stored; peak $((peak / 1024)) MiB"
     fi
     echo "$row"
   fi
-  if [[ $status -ne 0 || ! $err =~ time:\ ([0-9]+)\.([0-9]{3})\ s\;\ peak:\ ([0-9]+)\ KiB\;\ processor:\ ([0-9]+)\.([0-9]{3}) ]]; then
+  if [[ $status -ne 0 || $figures -eq 0 ]]; then
     echo "NOT SOLVED: level $index (exit $status) ${out:0:100} ${err:0:200}"
     failed=$((failed + 1))
     unsolved+=("$index")
     continue
   fi
-  if [[ ${#clock[@]} -gt 0 ]]; then
-    ms=$((10#${BASH_REMATCH[4]} * 1000 + 10#${BASH_REMATCH[5]}))
-  else
-    ms=$((10#${BASH_REMATCH[1]} * 1000 + 10#${BASH_REMATCH[2]}))
-  fi
-  peak=${BASH_REMATCH[3]}
   [[ $out =~ solution:\ ([A-Za-z]*) ]]
   solution=${BASH_REMATCH[1]}
   replay=$("$tool" play --index "$index" "$level_file" "$solution")
@@ -122,7 +125,6 @@ echo "levels: ${#chosen[@]} of $total_levels in ${level_file##*/}, at most $max_
 echo "solved and replayed to a win: $solved"
 echo "not solved or not replayed: $failed"
 echo "unsolved levels: ${unsolved[*]:--}"
-seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 echo "solver time total: $(seconds $total_ms) s"
 echo "solver time worst: $(seconds $worst_ms) s ($worst_level)"
 echo "peak memory of one solve: $peak_kib KiB"
