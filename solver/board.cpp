@@ -1,10 +1,13 @@
 // Builds the board from a map (buildBoard) and prices the ways across open water
 // (Search::distancesFor). The push distances are pulls back from each target over the board
-// with all water filled: a box moves from b to b + d when the player stands on b - d.
+// with all water filled: a box moves from b to b + d when the player stands on b - d. Also the
+// flood over rows of bits (fillRows) that the search's floods of a region go through.
 #include "solver/board.h"
 
 #include "solver/search.h"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 
 namespace solver {
@@ -118,6 +121,36 @@ const uint16_t* Search::distancesFor(const uint16_t* waterWords) {
         }
     }
     return table.data();
+}
+
+void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
+              uint64_t* region, int32_t* stack, int32_t& low, int32_t& high) {
+    size_t top = 0;
+    stack[top++] = start;
+    while (top > 0) {
+        const int32_t cell = stack[--top];
+        const int32_t y = cell / stride;
+        const uint64_t bit = uint64_t{1} << (cell % stride);
+        if (region[y] & bit) continue;
+        // The run of free squares through the cell: up to the first square past its top
+        // (the carry of adding the bit stops there), down from the last closed one below.
+        const uint64_t past = (free[y] + bit) & ~free[y];
+        const uint64_t closedBelow = ~free[y] & (bit - 1);
+        const uint64_t under =
+            closedBelow == 0 ? 0 : (uint64_t{2} << (63 - std::countl_zero(closedBelow))) - 1;
+        const uint64_t run = (past - 1) & ~under;
+        region[y] |= run;
+        low = std::min(low, y);
+        high = std::max(high, y);
+        for (const int32_t next : {y - 1, y + 1}) {
+            if (next < 0 || next >= rows) continue;
+            uint64_t touched = run & free[next] & ~region[next];
+            while (touched != 0) {
+                stack[top++] = next * stride + std::countr_zero(touched);
+                touched &= touched + (touched & (~touched + 1));  // the lowest run goes
+            }
+        }
+    }
 }
 
 }  // namespace solver

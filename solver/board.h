@@ -74,6 +74,14 @@ bool ringLinked(int32_t stride, int32_t center, Free free) {
     return runs <= 1;
 }
 
+// A flood over a grid kept as rows of bits (bit x of row y is the square y * stride + x, so
+// the grid is at most 64 squares wide): adds to `region` the squares of `free` linked to
+// `start`, which must be one of them, and widens [low, high] to the rows it marked. Whole runs
+// of a row are filled at a time, each marking the runs it touches in the rows above and below
+// as the next to fill; `stack` must hold twice as many entries as the grid has squares.
+void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
+              uint64_t* region, int32_t* stack, int32_t& low, int32_t& high);
+
 // Marks for floods that stop at walls and boxes with one comparison. Squares that are no floor
 // hold kBlocked for good; each flood takes a new stamp, marks the boxes it must not enter with
 // the stamp plus one and the floor it reaches with the stamp, so that a square is closed to it

@@ -6,6 +6,7 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace solver {
 
@@ -23,6 +24,29 @@ uint32_t Search::featureOf(const uint16_t* state) {
     uint32_t home = 0;
     int32_t count = 0;
     uint32_t blocking = 0;
+    if (!floorRows_.empty()) {
+        // The areas by rows of squares (search.cpp): the floor less the boxes on it, each
+        // area filled from its first square left.
+        std::copy(floorRows_.begin(), floorRows_.end(), areaRows_.begin());
+        for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
+            const int32_t cell = boxes[count];
+            home += board_.isTarget[cell];
+            blocking += board_.lane[cell] && !board_.isTarget[cell];
+            areaRows_[cell / board_.stride] &= ~(uint64_t{1} << (cell % board_.stride));
+        }
+        uint32_t areas = 0;
+        int32_t low = static_cast<int32_t>(areaRows_.size()), high = -1;
+        for (size_t y = 0; y < areaRows_.size(); ++y) {
+            while (uint64_t left = areaRows_[y] & ~regionRows_[y]) {
+                ++areas;
+                fillRows(areaRows_.data(), static_cast<int32_t>(areaRows_.size()), board_.stride,
+                         static_cast<int32_t>(y) * board_.stride + std::countr_zero(left),
+                         regionRows_.data(), floodStack_.data(), low, high);
+            }
+        }
+        for (int32_t y = low; y <= high; ++y) regionRows_[y] = 0;
+        return packFeatures(home, areas, blocking);
+    }
     const uint32_t stamp = featureMarks_.next(board_.kind);
     uint32_t* const mark = featureMarks_.at.data();
     for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {

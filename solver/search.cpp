@@ -27,6 +27,18 @@ Search::Search(const GameMap& map, const SolveLimits& limits, bool macros)
     matcher_.resize(board_.cellCount);
     freeze_.wall.assign(board_.cellCount, 0);
     weight_ = limits.reference ? kEstimateWeight : kGreedyWeight;
+    if (board_.stride <= 64) {
+        const size_t rows = static_cast<size_t>(board_.cellCount / board_.stride);
+        freeRows_.assign(rows, 0);
+        floorRows_.assign(rows, 0);
+        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
+            if (board_.kind[cell] == Floor) setFree(cell, true);
+        }
+        floorRows_.swap(freeRows_);
+        areaRows_.assign(rows, 0);
+        regionRows_.assign(rows, 0);
+        floodStack_.resize(static_cast<size_t>(board_.cellCount) * 2 + 1);
+    }
     // Corral pruning reasons that every box must end on a target and that the board never
     // changes: it needs a level without water and without spare boxes.
     corrals_ = !limits.reference && board_.waterCount == 0 &&
@@ -114,6 +126,28 @@ int32_t Search::flood(int32_t start, std::vector<uint32_t>& marks, uint32_t stam
     return smallest;
 }
 
+// flood() over freeRows_, which must hold the squares the player may walk on, from a start
+// the player may walk on (fillRows, board.h). The region is then marked square by square as flood()
+// marks it, and its smallest square is the lowest bit of its first row.
+int32_t Search::floodRows(int32_t start, std::vector<uint32_t>& marks, uint32_t stamp) {
+    const int32_t s = board_.stride;
+    int32_t low = start / s, high = low;
+    fillRows(freeRows_.data(), static_cast<int32_t>(regionRows_.size()), s, start,
+             regionRows_.data(), floodStack_.data(), low, high);
+    int32_t smallest = -1, size = 0;
+    for (int32_t y = low; y <= high; ++y) {
+        for (uint64_t bits = regionRows_[y]; bits != 0; bits &= bits - 1) {
+            const int32_t cell = y * s + std::countr_zero(bits);
+            if (smallest < 0) smallest = cell;
+            marks[cell] = stamp;
+            ++size;
+        }
+        regionRows_[y] = 0;
+    }
+    floodSize_ = size;
+    return smallest;
+}
+
 // The smallest square of the player's region after the push of the box on `box` in
 // direction `d` onto floor (boxAt_ as after the push; reach_ holds the region before it,
 // whose smallest square is `before`). A push changes two squares: the box's old one joins
@@ -134,7 +168,10 @@ int32_t Search::regionAfterPush(int32_t box, int32_t d, int32_t before) {
         plain = ringLinked(board_.stride, dest, [&](int32_t cell) { return walkable(cell); });
     }
     regionFlooded_ = !plain;
-    if (!plain) return flood(box, probe_, ++probeStamp_);
+    if (!plain) {
+        return freeRows_.empty() ? flood(box, probe_, ++probeStamp_)
+                                 : floodRows(box, probe_, ++probeStamp_);
+    }
     return std::min(before, box);
 }
 
@@ -304,7 +341,17 @@ SolveOutcome Search::run() {
                 filled_[board_.waterCells[w]] = 1;
             }
         }
-        flood(current[0], reach_, ++reachStamp_);
+        if (freeRows_.empty()) {
+            flood(current[0], reach_, ++reachStamp_);
+        } else {
+            // The rows of free squares, kept through the pushes onto floor below.
+            std::copy(floorRows_.begin(), floorRows_.end(), freeRows_.begin());
+            for (const int32_t cell : board_.waterCells) {
+                if (filled_[cell]) setFree(cell, true);
+            }
+            for (int32_t i = 0; i < count; ++i) setFree(current[1 + i], false);
+            floodRows(current[0], reach_, ++reachStamp_);
+        }
         bool lost = false;
         const bool fenced = corrals_ && spare == 0 && findCorral(spare, count, floodSize_, lost);
 
@@ -330,6 +377,10 @@ SolveOutcome Search::run() {
                     filled_[dest] = 1;
                 } else {
                     boxAt_[dest] = 1;
+                    if (!freeRows_.empty()) {
+                        setFree(box, true);
+                        setFree(dest, false);
+                    }
                 }
                 bool keep = sinks || !freezeDeadlock(dest, spare);
                 int32_t nextCount = 0;
@@ -392,6 +443,10 @@ SolveOutcome Search::run() {
                     filled_[dest] = 0;
                 } else {
                     boxAt_[dest] = 0;
+                    if (!freeRows_.empty()) {
+                        setFree(box, false);
+                        setFree(dest, true);
+                    }
                 }
                 if (!keep) continue;
 

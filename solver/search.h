@@ -101,6 +101,15 @@ private:
     // The player's region and how a push changes it (search.cpp).
     int32_t flood(int32_t start, std::vector<uint32_t>& marks, uint32_t stamp);
     int32_t regionAfterPush(int32_t box, int32_t d, int32_t before);
+    // The same flood over rows of squares as bits, on boards no wider than a word: freeRows_
+    // holds the squares the player may walk on, kept by the search loop for the position it
+    // expands and the pushes onto floor it tries.
+    int32_t floodRows(int32_t start, std::vector<uint32_t>& marks, uint32_t stamp);
+    void setFree(int32_t cell, bool free) {
+        const uint64_t bit = uint64_t{1} << (cell % board_.stride);
+        uint64_t& row = freeRows_[static_cast<size_t>(cell / board_.stride)];
+        row = free ? row | bit : row & ~bit;
+    }
 
     // Deadlocks (deadlocks.cpp).
     bool freezeDeadlock(int32_t cell, int32_t spare);
@@ -176,6 +185,10 @@ private:
     int32_t floodSize_ = 0;  // squares the last flood marked
     bool regionFlooded_ = false;  // regionAfterPush flooded probe_ for the region it gave
     std::vector<int32_t> queue_;
+    // By row of the grid, on boards no wider than 64 squares (else empty): the floor, the
+    // squares free to walk on, and a flood's region; and the runs a flood has still to fill.
+    std::vector<uint64_t> floorRows_, freeRows_, regionRows_, areaRows_;
+    std::vector<int32_t> floodStack_;
     FreezeMarks freeze_;
     std::vector<int32_t> cost_;      // targets by the matcher's columns
     std::vector<int32_t> reachers_;  // by target: columns of cost_ that reach it

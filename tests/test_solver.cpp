@@ -365,6 +365,73 @@ TEST(SolverMatcher, WarmStartsGiveTheOptimumOfEveryPosition) {
 
 // Buckets and the heap of a wide cell give the same order: lowest value first, the newest
 // among equals.
+// The flood over rows of bits marks what a flood square by square marks: on random grids up
+// to the full 64 squares a row holds, with free squares at both ends of a row (the carry
+// that ends a run at the top bit wraps), from every kind of start.
+TEST(SolverRows, FillMarksWhatAFloodOfSquaresMarks) {
+    std::mt19937 random(7);
+    for (int32_t trial = 0; trial < 3000; ++trial) {
+        const int32_t stride = 1 + static_cast<int32_t>(random() % 64);
+        const int32_t rows = 1 + static_cast<int32_t>(random() % 12);
+        const int32_t cells = stride * rows;
+        const uint32_t density = 35 + random() % 60;  // percent of free squares
+        std::vector<uint64_t> free(rows, 0);
+        std::vector<int32_t> open;
+        for (int32_t cell = 0; cell < cells; ++cell) {
+            if (random() % 100 < density) {
+                free[cell / stride] |= uint64_t{1} << (cell % stride);
+                open.push_back(cell);
+            }
+        }
+        if (open.empty()) continue;
+        const int32_t start = open[random() % open.size()];
+        std::vector<uint64_t> region(rows, 0), expected(rows, 0);
+        std::vector<int32_t> stack(static_cast<size_t>(cells) * 2 + 1);
+        std::vector<int32_t> queue = {start};
+        expected[start / stride] |= uint64_t{1} << (start % stride);
+        for (size_t k = 0; k < queue.size(); ++k) {
+            const int32_t cell = queue[k];
+            const int32_t x = cell % stride, y = cell / stride;
+            const std::pair<int32_t, int32_t> sides[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : sides) {
+                if (nx < 0 || nx >= stride || ny < 0 || ny >= rows) continue;
+                const uint64_t bit = uint64_t{1} << nx;
+                if (!(free[ny] & bit) || (expected[ny] & bit)) continue;
+                expected[ny] |= bit;
+                queue.push_back(ny * stride + nx);
+            }
+        }
+        int32_t low = start / stride, high = low;
+        solver::fillRows(free.data(), rows, stride, start, region.data(), stack.data(), low, high);
+        for (int32_t y = 0; y < rows; ++y) {
+            ASSERT_EQ(region[y], expected[y]) << "trial " << trial << ", row " << y;
+        }
+        int32_t first = rows, last = -1;
+        for (int32_t y = 0; y < rows; ++y) {
+            if (expected[y] != 0) first = std::min(first, y), last = std::max(last, y);
+        }
+        EXPECT_EQ(low, first) << "trial " << trial;
+        EXPECT_EQ(high, last) << "trial " << trial;
+    }
+}
+
+// A board wider than a row of bits is flooded square by square. The same level with a block
+// of wall beside it, too wide for rows, must be searched position for position the same.
+TEST(SolverRows, ALevelTooWideForRowsIsSearchedTheSame) {
+    const std::string rows[] = {"############", "#  ..$ $   #", "####       #", "#.  $      #",
+                                "#.  $      #", "#.  $    @ #", "############"};
+    std::string narrow, wide;
+    for (const std::string& row : rows) {
+        narrow += row + "\n";
+        wide += row + std::string(60, '#') + "\n";
+    }
+    const SolveOutcome rowsOutcome = expectSolvedToWin(classicBoard(narrow));
+    const SolveOutcome squaresOutcome = expectSolvedToWin(classicBoard(wide));
+    EXPECT_EQ(rowsOutcome.statesExpanded, squaresOutcome.statesExpanded);
+    EXPECT_EQ(rowsOutcome.statesStored, squaresOutcome.statesStored);
+    EXPECT_EQ(rowsOutcome.pushes, squaresOutcome.pushes);
+}
+
 TEST(SolverFrontier, CellsTakeTurnsAndEachGivesItsBestNewestFirst) {
     for (const bool wide : {false, true}) {
         SolverFrontier open;
