@@ -125,12 +125,12 @@ const uint16_t* Search::distancesFor(const uint16_t* waterWords) {
 
 void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
               uint64_t* region, int32_t* stack, int32_t& low, int32_t& high) {
+    // The stack holds squares as the row times 64 plus the column, which a shift takes apart.
     size_t top = 0;
-    stack[top++] = start;
+    stack[top++] = start / stride * 64 + start % stride;
     while (top > 0) {
-        const int32_t cell = stack[--top];
-        const int32_t y = cell / stride;
-        const uint64_t bit = uint64_t{1} << (cell % stride);
+        const int32_t y = stack[--top] >> 6;
+        const uint64_t bit = uint64_t{1} << (stack[top] & 63);
         if (region[y] & bit) continue;
         // The run of free squares through the cell: up to the first square past its top
         // (the carry of adding the bit stops there), down from the last closed one below.
@@ -146,7 +146,7 @@ void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
             if (next < 0 || next >= rows) continue;
             uint64_t touched = run & free[next] & ~region[next];
             while (touched != 0) {
-                stack[top++] = next * stride + std::countr_zero(touched);
+                stack[top++] = next * 64 + std::countr_zero(touched);
                 touched &= touched + (touched & (~touched + 1));  // the lowest run goes
             }
         }
