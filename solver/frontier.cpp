@@ -25,8 +25,8 @@ uint32_t Search::featureOf(const uint16_t* state) {
     int32_t count = 0;
     uint32_t blocking = 0;
     if (!floorRows_.empty()) {
-        // The areas by rows of squares (search.cpp): the floor less the boxes on it, each
-        // area filled from its first square left.
+        // The areas over rows of bits (fillRows, board.h): the floor less the boxes on it,
+        // each area filled from its first square left.
         std::copy(floorRows_.begin(), floorRows_.end(), areaRows_.begin());
         for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
             const int32_t cell = boxes[count];

@@ -127,8 +127,8 @@ int32_t Search::flood(int32_t start, std::vector<uint32_t>& marks, uint32_t stam
 }
 
 // flood() over freeRows_, which must hold the squares the player may walk on, from a start
-// the player may walk on (fillRows, board.h). The region is then marked square by square as flood()
-// marks it, and its smallest square is the lowest bit of its first row.
+// the player may walk on (fillRows, board.h). The region is then marked square by square as
+// flood() marks it, and its smallest square is the lowest bit of its first row.
 int32_t Search::floodRows(int32_t start, std::vector<uint32_t>& marks, uint32_t stamp) {
     const int32_t s = board_.stride;
     int32_t low = start / s, high = low;

@@ -17,7 +17,8 @@
 // search that runs out of states proves the level unsolvable.
 //
 // The search is one class whose parts live in files of their own, each saying what it decides:
-//   board.h/.cpp       the board, its push distances and dead squares, the distances with water
+//   board.h/.cpp       the board, its push distances and dead squares, the distances with
+//                      water, and the flood over rows of bits the player's region goes through
 //   deadlocks.h/.cpp   the freeze test and the group probe
 //   corrals.cpp        pruning by the regions the player cannot reach
 //   goal_rooms.cpp     the order goal rooms are filled in, and which target a box goes to

@@ -392,7 +392,8 @@ TEST(SolverRows, FillMarksWhatAFloodOfSquaresMarks) {
         for (size_t k = 0; k < queue.size(); ++k) {
             const int32_t cell = queue[k];
             const int32_t x = cell % stride, y = cell / stride;
-            const std::pair<int32_t, int32_t> sides[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            const std::pair<int32_t, int32_t> sides[] = {
+                {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const auto& [nx, ny] : sides) {
                 if (nx < 0 || nx >= stride || ny < 0 || ny >= rows) continue;
                 const uint64_t bit = uint64_t{1} << nx;
