@@ -21,20 +21,31 @@ constexpr uint32_t kMaxAreas = (1u << kAreaBits) - 1, kMaxLanes = (1u << kLaneBi
 uint32_t Search::featureOf(const uint16_t* state) {
     if (!featureSpace_) return 0;
     const uint16_t* boxes = state + 1;
-    uint32_t home = 0;
+    uint32_t home = 0, blocking = 0;
+    const int32_t count = boxFeatures(boxes, home, blocking);
+    return packFeatures(home, floorAreas(boxes, count), blocking);
+}
+
+// The boxes of a position home and blocking a lane (featureOf); returns how many boxes it has.
+int32_t Search::boxFeatures(const uint16_t* boxes, uint32_t& home, uint32_t& blocking) const {
     int32_t count = 0;
-    uint32_t blocking = 0;
+    for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
+        home += board_.isTarget[boxes[count]];
+        blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
+    }
+    return count;
+}
+
+// The separate areas of the floor with the `count` boxes on `boxes` standing on it. A box on
+// filled water stands where the floor is blocked for good already.
+uint32_t Search::floorAreas(const uint16_t* boxes, int32_t count) {
+    uint32_t areas = 0;
     if (!floorRows_.empty()) {
-        // The areas over rows of bits (fillRows, board.h): the floor less the boxes on it,
-        // each area filled from its first square left.
+        // Over rows of bits (fillRows, board.h): each area filled from its first square left.
         std::copy(floorRows_.begin(), floorRows_.end(), areaRows_.begin());
-        for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
-            const int32_t cell = boxes[count];
-            home += board_.isTarget[cell];
-            blocking += board_.lane[cell] && !board_.isTarget[cell];
-            areaRows_[cell / board_.stride] &= ~(uint64_t{1} << (cell % board_.stride));
+        for (int32_t k = 0; k < count; ++k) {
+            areaRows_[boxes[k] / board_.stride] &= ~(uint64_t{1} << (boxes[k] % board_.stride));
         }
-        uint32_t areas = 0;
         int32_t low = static_cast<int32_t>(areaRows_.size()), high = -1;
         for (size_t y = 0; y < areaRows_.size(); ++y) {
             while (uint64_t left = areaRows_[y] & ~regionRows_[y]) {
@@ -45,17 +56,13 @@ uint32_t Search::featureOf(const uint16_t* state) {
             }
         }
         for (int32_t y = low; y <= high; ++y) regionRows_[y] = 0;
-        return packFeatures(home, areas, blocking);
+        return areas;
     }
     const uint32_t stamp = featureMarks_.next(board_.kind);
     uint32_t* const mark = featureMarks_.at.data();
-    for (; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
-        home += board_.isTarget[boxes[count]];
-        blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
-        // A box on filled water stands where the floor is blocked for good already.
-        if (board_.kind[boxes[count]] == Floor) mark[boxes[count]] = stamp + 1;
+    for (int32_t k = 0; k < count; ++k) {
+        if (board_.kind[boxes[k]] == Floor) mark[boxes[k]] = stamp + 1;
     }
-    uint32_t areas = 0;
     for (const int32_t start : board_.floorCells) {
         if (mark[start] >= stamp) continue;
         ++areas;
@@ -72,7 +79,7 @@ uint32_t Search::featureOf(const uint16_t* state) {
             }
         }
     }
-    return packFeatures(home, areas, blocking);
+    return areas;
 }
 
 // The features in one number, each count capped to its bits.
@@ -123,12 +130,8 @@ uint32_t Search::featureAfterPush(const uint16_t* state, uint32_t parentFeature,
             return featureOf(state);
         }
     }
-    const uint16_t* boxes = state + 1;
     uint32_t home = 0, blocking = 0;
-    for (int32_t count = 0; count < boxCapacity_ && boxes[count] != kNoBox; ++count) {
-        home += board_.isTarget[boxes[count]];
-        blocking += board_.lane[boxes[count]] && !board_.isTarget[boxes[count]];
-    }
+    boxFeatures(state + 1, home, blocking);
     return packFeatures(home, static_cast<uint32_t>(areas), blocking);
 }
 

@@ -29,12 +29,11 @@ Search::Search(const GameMap& map, const SolveLimits& limits, bool macros)
     weight_ = limits.reference ? kEstimateWeight : kGreedyWeight;
     if (board_.stride <= 64) {
         const size_t rows = static_cast<size_t>(board_.cellCount / board_.stride);
-        freeRows_.assign(rows, 0);
         floorRows_.assign(rows, 0);
-        for (int32_t cell = 0; cell < board_.cellCount; ++cell) {
-            if (board_.kind[cell] == Floor) setFree(cell, true);
+        for (const int32_t cell : board_.floorCells) {
+            floorRows_[cell / board_.stride] |= uint64_t{1} << (cell % board_.stride);
         }
-        floorRows_.swap(freeRows_);
+        freeRows_.assign(rows, 0);
         areaRows_.assign(rows, 0);
         regionRows_.assign(rows, 0);
         floodStack_.resize(static_cast<size_t>(board_.cellCount) * 2 + 1);

@@ -146,6 +146,8 @@ private:
 
     // The open list's cells and orders (frontier.cpp).
     uint32_t featureOf(const uint16_t* state);
+    int32_t boxFeatures(const uint16_t* boxes, uint32_t& home, uint32_t& blocking) const;
+    uint32_t floorAreas(const uint16_t* boxes, int32_t count);
     static uint32_t packFeatures(uint32_t home, uint32_t areas, uint32_t blocking);
     uint32_t featureAfterPush(const uint16_t* state, uint32_t parentFeature, int32_t box,
                               int32_t dest, bool sinks, bool joinsNothing, bool cutsNothing);
