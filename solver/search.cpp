@@ -10,6 +10,7 @@
 
 namespace solver {
 
+constexpr double kMeetSlice = 0.002;  // the least time the search backwards is given at a turn
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
 constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
@@ -199,7 +200,8 @@ bool Search::memoryAllows() {
     const size_t count = parent_.size();
     const size_t tableGrowth =
         (count + stateRoom_) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
-    const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes();
+    const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes() +
+                            (meet_ != nullptr ? meet_->bytesHeld() : 0);
     if (reserved > limits_.maxMemoryBytes) return false;
     const size_t capacity = parent_.capacity();
     if (count + stateRoom_ <= capacity) return true;
@@ -323,6 +325,11 @@ SolveOutcome Search::run() {
         if (limits_.stop.stop_requested() || (due && timeUp()) ||
             ((due || parent_.size() + stateRoom_ / 2 > parent_.capacity()) && !memoryAllows())) {
             outcome.status = SolveStatus::GaveUp;
+            break;
+        }
+        if (due && meet_ != nullptr && shareTime()) {
+            outcome.status = SolveStatus::Solved;
+            outcome.solution = meet_->solution(outcome.pushes);
             break;
         }
 
@@ -476,7 +483,7 @@ SolveOutcome Search::run() {
                     followPush(next, nextCount, box, d, reached, reachedDepth, reachedBound);
                 }
                 if (reachedBound >= kDeadCost) continue;
-                if (reachedBound == 0) {
+                if (reachedBound == 0 || meets(reached)) {
                     goal = reached;
                     solved = true;
                     break;
@@ -501,7 +508,7 @@ SolveOutcome Search::run() {
             const uint16_t* state = stateOf(reached);
             const int32_t bound = estimate(state + 1, count, state + 1 + boxCapacity_);
             if (bound >= kDeadCost) continue;
-            if (bound == 0) {
+            if (bound == 0 || meets(reached)) {
                 goal = reached;
                 solved = true;
                 break;
@@ -513,6 +520,12 @@ SolveOutcome Search::run() {
         if (solved) {
             outcome.status = SolveStatus::Solved;
             outcome.solution = buildSolution(goal, outcome.pushes);
+            if (met_ >= 0) {
+                int32_t pushes = 0;
+                outcome.solution += meet_->playOut(static_cast<uint32_t>(met_), lastPlayer_,
+                                                   pushes);
+                outcome.pushes += pushes;
+            }
             break;
         }
     }
@@ -522,6 +535,35 @@ SolveOutcome Search::run() {
     outcome.elapsedSeconds = spent.count();
     outcome.processorSeconds = threadSeconds() - startedCpu_;
     return outcome;
+}
+
+bool Search::shareTime() {
+    if (meetShare_ <= 0.0 && meetProbe_ <= 0.0) return false;
+    const auto clock = [&] {
+        return limits_.processorTime
+                   ? threadSeconds() - startedCpu_
+                   : std::chrono::duration<double>(std::chrono::steady_clock::now() - started_)
+                         .count();
+    };
+    const double spent = clock();
+    if (spent < meetWait_) return false;
+    const double owed = meetProbe_ + meetShare_ * (spent - meetWait_) - meetSeconds_;
+    if (owed < kMeetSlice) return false;
+    // The search backwards holds a quarter of the memory at most, and what this one leaves.
+    SolveLimits limits = limits_;
+    const size_t held = heldBytes() + 2 * open_.largestBytes();
+    limits.maxMemoryBytes = std::min(limits_.maxMemoryBytes / 4,
+                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held));
+    const bool going = meet_->advance(limits, owed);
+    meetSeconds_ += clock() - spent;
+    if (!going && !meet_->solved()) meetShare_ = meetProbe_ = 0.0;  // it has ended
+    return meet_->solved();
+}
+
+bool Search::meets(uint32_t node) {
+    if (meet_ == nullptr) return false;
+    met_ = meet_->find(stateOf(node));
+    return met_ >= 0;
 }
 
 // Replays the pushes from the start and fills in the player's walks between them.
@@ -579,6 +621,7 @@ std::string Search::buildSolution(uint32_t goal, int32_t& pushes) {
         }
         player = box;
     }
+    lastPlayer_ = player;
     return solution;
 }
 

@@ -26,9 +26,11 @@
 //   estimate.h/.cpp    the estimate of the pushes left and its matcher
 //   frontier.h/.cpp    the open list, and the cell and order a position waits in
 //   search.cpp         the stored positions, the player's region, the search loop, the solution
+//   backward.h/.cpp    the search backwards by pulls, which goes on beside this one (meet)
 //   solver.cpp         solveLevel: which searches run, the reference search among them
 #pragma once
 
+#include "solver/backward.h"
 #include "solver/board.h"
 #include "solver/deadlocks.h"
 #include "solver/estimate.h"
@@ -56,6 +58,15 @@ public:
     Search(const GameMap& map, const SolveLimits& limits, bool macros);
 
     SolveOutcome run();
+    // Ends the search at any position the search backwards has stored (on the same board), and
+    // lets that search go on beside this one: once this one has searched `wait` seconds alone,
+    // the search backwards gets `probe` seconds at once, then `share` of the time after that.
+    void meet(BackwardSearch* backward, double wait, double probe, double share) {
+        meet_ = backward;
+        meetWait_ = wait;
+        meetProbe_ = probe;
+        meetShare_ = share;
+    }
     // True when goal rooms were filled by their macros only, or a box went on through a
     // tunnel: the search then left positions unvisited.
     bool cutPositions() const {
@@ -162,6 +173,9 @@ private:
     bool timeUp() const;
     static double threadSeconds();
 
+    // Whether the position `node` was stored by the search backwards; the meeting is kept.
+    bool meets(uint32_t node);
+
     Board board_;
     SolveLimits limits_;
     const GameMap& map_;
@@ -236,6 +250,13 @@ private:
     std::vector<uint16_t> idle_;
     std::vector<uint8_t> expanded_;
     FloorMarks featureMarks_;  // for featureOf's count of areas, boxes closed to it
+    BackwardSearch* meet_ = nullptr;
+    double meetWait_ = 0.0, meetProbe_ = 0.0, meetShare_ = 0.0;
+    double meetSeconds_ = 0.0;  // spent by the search backwards from this one's start
+    // Gives the search backwards its share of the time so far; true when it has solved.
+    bool shareTime();
+    int64_t met_ = -1;          // the search backwards' position the solution ends through
+    int32_t lastPlayer_ = 0;   // where buildSolution leaves the player
 };
 
 }  // namespace solver

@@ -2,12 +2,25 @@
 // which level ratings are measured with, is the search loop with every later technique off: no
 // corrals, no macros, no cells of features, the estimate weighed lightly. Outside it, a first
 // search may use tunnels and goal macros; as they cut positions away, only a second search
-// without them proves a level unsolvable.
+// without them proves a level unsolvable. On dry boards with a box for every target, a search
+// backwards (backward.h) takes turns with them.
 #include "solver/solver.h"
 
+#include "solver/backward.h"
 #include "solver/search.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// Parts of the time: the forward search's alone at the start, the search backwards' at once
+// after that, and its share of the time beside the forward searches from then on.
+constexpr double kWaitShare = 1.0 / 60.0;
+constexpr double kProbeShare = 1.0 / 60.0;
+constexpr double kBackwardShare = 0.15;
+
+}  // namespace
 
 SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     if (map.width <= 0 || map.height <= 0 || map.boxCount > 0xFFF0 ||
@@ -25,9 +38,28 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
         outcome.status = SolveStatus::GaveUp;
         return outcome;
     }
+    // Where the board allows it, and time is the only limit (a search capped by positions is
+    // asked for a proof, which it never gives), a search backwards goes on beside the forward
+    // searches once the first has had a little time alone, and they end where they meet.
+    std::optional<solver::BackwardSearch> back;
+    if (!limits.reference && limits.maxExpanded == 0) {
+        back.emplace(map);
+        if (!back->usable()) back.reset();
+    }
     solver::Search search(map, limits, true);
+    if (back) {
+        search.meet(&*back, limits.maxSeconds * kWaitShare, limits.maxSeconds * kProbeShare,
+                    kBackwardShare);
+    }
+    // The positions the search backwards expanded count with the rest.
+    const auto withBackward = [&](SolveOutcome outcome) {
+        if (back) outcome.statesExpanded += back->expanded();
+        return outcome;
+    };
     SolveOutcome outcome = search.run();
-    if (outcome.status != SolveStatus::Unsolvable || !search.cutPositions()) return outcome;
+    if (outcome.status != SolveStatus::Unsolvable || !search.cutPositions()) {
+        return withBackward(outcome);
+    }
     // The goal and tunnel macros cut positions away: only a search without them proves a
     // level unsolvable, in the time and states that are left.
     SolveLimits rest = limits;
@@ -39,11 +71,12 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     SolveOutcome second;
     if (rest.maxSeconds > 0.0) {
         solver::Search complete(map, rest, false);
+        if (back) complete.meet(&*back, 0.0, 0.0, kBackwardShare);
         second = complete.run();
     }
     second.statesExpanded += outcome.statesExpanded;
     second.elapsedSeconds += outcome.elapsedSeconds;
     second.processorSeconds += outcome.processorSeconds;
     second.statesStored = std::max(second.statesStored, outcome.statesStored);
-    return second;
+    return withBackward(second);
 }

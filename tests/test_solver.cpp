@@ -6,15 +6,18 @@
 #include "app/audio.h"
 #include "game/rules.h"
 #include "solver/solver.h"
+#include "solver/backward.h"
 #include "solver/board.h"
 #include "solver/estimate.h"
 #include "solver/frontier.h"
+#include "solver/search.h"
 #include "harness.h"
 #include "maps/classic_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -238,6 +241,122 @@ TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
     EXPECT_GT(compared, 300);
     EXPECT_GT(solvable, 50);
     EXPECT_GT(compared - solvable, 50);
+}
+
+// The search backwards, run on its own to the end, against the exhaustive search on the same
+// random dry boards: it solves every solvable one with pushes that play to a win, and never
+// answers for an unsolvable one, which it gives up on instead of proving.
+TEST(SolverBackward, AgreesWithExhaustiveSearchOnDryBoards) {
+    std::mt19937 random(9127);
+    int compared = 0, solvable = 0;
+    for (int attempt = 0; attempt < 6000 && compared < 400; ++attempt) {
+        const std::vector<std::string> rows = randomDryBoard(random, compared >= 250);
+        if (rows.empty()) continue;
+        const GameMap start = fixture::boardFromRows(rows);
+        const Verdict verdict = exhaustiveVerdict(start, 60000);
+        if (verdict == Verdict::TooLarge) continue;
+        solver::BackwardSearch backward(start);
+        ASSERT_TRUE(backward.usable()) << joined(rows);
+        ++compared;
+        const SolveOutcome outcome = backward.run(SolveLimits{});
+        if (verdict == Verdict::Unsolvable) {
+            EXPECT_EQ(outcome.status, SolveStatus::GaveUp) << joined(rows);
+            continue;
+        }
+        ++solvable;
+        ASSERT_EQ(outcome.status, SolveStatus::Solved) << joined(rows);
+        EXPECT_TRUE(playsToWin(start, outcome.solution)) << joined(rows) << outcome.solution;
+        EXPECT_EQ(outcome.pushes, std::count_if(outcome.solution.begin(), outcome.solution.end(),
+                                                [](char c) { return std::isupper(c) != 0; }));
+    }
+    std::printf("compared %d dry boards: %d solvable\n", compared, solvable);
+    EXPECT_GT(solvable, 50);
+    EXPECT_GT(compared - solvable, 50);
+}
+
+// The search backwards takes dry boards with a box for every target only, and none already
+// solved; on any other it does nothing.
+TEST(SolverBackward, TakesDryBoardsWithABoxForEveryTarget) {
+    struct Case {
+        std::vector<std::string> rows;
+        bool homeFirst;  // the box is moved onto the target: the level is solved already
+        bool usable;
+    };
+    const Case cases[] = {
+        {{"#######", "#P B T#", "#######"}, false, true},
+        {{"#######", "#P  BT#", "#######"}, false, true},
+        {{"########", "#PBWB T#", "########"}, false, false},  // water
+        {{"########", "#PB B T#", "########"}, false, false},  // a spare box
+        {{"#######", "#P B T#", "#######"}, true, false},
+    };
+    for (const Case& c : cases) {
+        GameMap start = fixture::boardFromRows(c.rows);
+        if (c.homeFirst) start.boxX[0] = start.targetX[0];
+        solver::BackwardSearch backward(start);
+        EXPECT_EQ(backward.usable(), c.usable) << joined(c.rows);
+        const SolveOutcome outcome = backward.run(SolveLimits{});
+        EXPECT_EQ(outcome.status, c.usable ? SolveStatus::Solved : SolveStatus::GaveUp)
+            << joined(c.rows);
+        if (!c.usable) {
+            EXPECT_EQ(outcome.statesExpanded, 0u) << joined(c.rows);
+        }
+    }
+}
+
+// A forward search ends where it meets a position the search backwards has stored: the pushes
+// from there are the search backwards' pulls played forwards. The search backwards is stopped
+// short of the level's start, and gets no more time; the forward search then needs far fewer
+// positions than alone, and its solution still plays to a win.
+TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
+    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
+    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
+    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    ASSERT_EQ(levels.size(), 90u);
+    GameMap start;
+    std::string why;
+    ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    solver::Search alone(start, limits, true);
+    const SolveOutcome forward = alone.run();
+    ASSERT_EQ(forward.status, SolveStatus::Solved);
+
+    solver::BackwardSearch backward(start);
+    SolveLimits short_ = limits;
+    short_.maxExpanded = 300;  // it finds the start at 373
+    ASSERT_EQ(backward.run(short_).status, SolveStatus::GaveUp);
+    solver::Search meeting(start, limits, true);
+    meeting.meet(&backward, 0.0, 0.0, 0.0);
+    const SolveOutcome met = meeting.run();
+    ASSERT_EQ(met.status, SolveStatus::Solved);
+    EXPECT_TRUE(playsToWin(start, met.solution)) << met.solution;
+    EXPECT_LT(met.statesExpanded * 2, forward.statesExpanded);
+    EXPECT_EQ(met.pushes, std::count_if(met.solution.begin(), met.solution.end(),
+                                        [](char c) { return std::isupper(c) != 0; }));
+    std::printf("classic 1: %llu expanded alone, %llu meeting the search backwards\n",
+                static_cast<unsigned long long>(forward.statesExpanded),
+                static_cast<unsigned long long>(met.statesExpanded));
+}
+
+// Classic 72 fills a goal room the forward search does not get filled in a minute; pulled
+// apart backwards, the room falls in a second or so, and solveLevel finds it that way.
+TEST(SolverBackward, AClassicLevelTheForwardSearchStallsOnIsSolved) {
+    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
+    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
+    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    ASSERT_EQ(levels.size(), 90u);
+    GameMap start;
+    std::string why;
+    ASSERT_TRUE(classicLevelMap(levels[71], start, why)) << why;
+    SolveLimits limits;
+    limits.maxSeconds = 30.0;
+    limits.processorTime = true;
+    const SolveOutcome outcome = solveLevel(start, limits);
+    ASSERT_EQ(outcome.status, SolveStatus::Solved);
+    EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
+    std::printf("classic 72: %.2f s of processor time, %llu expanded\n",
+                outcome.processorSeconds, static_cast<unsigned long long>(outcome.statesExpanded));
 }
 
 // Boxes already on targets, touching a box pushed beside them: the part of such a group
