@@ -66,6 +66,9 @@ size_t BackwardSearch::findSlot(const uint16_t* words, bool& found) const {
 
 int64_t BackwardSearch::find(const uint16_t* words) const {
     if (table_.empty()) return -1;
+    // Most positions the forward search asks about have fewer boxes home than any stored
+    // here: they are answered without a look into the table, which misses the cache.
+    if (!homeStored_[homeOnTargets(words + 1)]) return -1;
     bool found = false;
     const size_t slot = findSlot(words, found);
     return found ? static_cast<int64_t>(table_[slot]) - 1 : -1;
@@ -92,6 +95,7 @@ uint32_t BackwardSearch::store(const uint16_t* words, size_t slot, uint32_t from
     pulls_.push_back(pulls);
     table_[slot] = node + 1;
     if (parent_.size() * 2 > table_.size()) growTable();
+    homeStored_[homeOnTargets(words + 1)] = 1;
     return node;
 }
 
@@ -192,6 +196,12 @@ int32_t BackwardSearch::estimate(const uint16_t* boxes) {
     return matcher_.solve(cost_, count_, count_);
 }
 
+int32_t BackwardSearch::homeOnTargets(const uint16_t* boxes) const {
+    int32_t home = 0;
+    for (int32_t i = 0; i < count_; ++i) home += board_.isTarget[boxes[i]];
+    return home;
+}
+
 uint32_t BackwardSearch::homeCount(const uint16_t* boxes) const {
     uint32_t home = 0;
     for (int32_t i = 0; i < count_; ++i) {
@@ -290,6 +300,7 @@ bool BackwardSearch::prepare(const SolveLimits& limits) {
         stack_.resize(static_cast<size_t>(cells) * 2 + 1);
     }
     matcher_.resize(cells);
+    homeStored_.assign(static_cast<size_t>(count_) + 1, 0);
     table_.assign(1 << 16, 0);
     tableMask_ = table_.size() - 1;
     if (!memoryAllows(limits)) return false;
@@ -385,10 +396,10 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                                  (cell % board_.stride) & 1) != 0
                           : region_[cell] == regionStamp_;
         };
-        bool solved = false;
-        for (int32_t i = 0; i < count_ && !solved; ++i) {
+        bool solved = false, met = false;
+        for (int32_t i = 0; i < count_ && !solved && !met; ++i) {
             const int32_t b = boxes[i];
-            for (int32_t d = 0; d < 4 && !solved; ++d) {
+            for (int32_t d = 0; d < 4 && !solved && !met; ++d) {
                 const int32_t p = b + board_.offset[d];
                 const int32_t q = p + board_.offset[d];
                 if (!reached(p) || board_.kind[q] != Floor || boxAt_[q] || dead_[p]) continue;
@@ -431,6 +442,11 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                     solvedNode_ = child;
                     break;
                 }
+                if (forwardStored_ && forwardStored_(next.data())) {
+                    met = true;
+                    solvedNode_ = child;
+                    break;
+                }
                 open_.push(child, pulls + kWeight * static_cast<size_t>(h), homeCount(moved));
             }
         }
@@ -438,8 +454,8 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
         if (byRows) {
             for (int32_t i = 0; i < count_; ++i) setFree(boxes[i], true);
         }
-        if (solved) {
-            phase_ = Phase::Solved;
+        if (solved || met) {
+            phase_ = solved ? Phase::Solved : Phase::Met;
             return false;
         }
     }

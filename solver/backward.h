@@ -13,9 +13,10 @@
 // squares, which take turns as in the forward search (frontier.h).
 //
 // It works on dry boards with as many boxes as targets and none sunk (a sunk box cannot be
-// pulled back out of the water). It never proves a level unsolvable. Its stored positions
-// stay after it gives up, so that the forward search can end where it meets one of them: the
-// pulls from there back to the solved position, played as pushes, finish the solution.
+// pulled back out of the water). It never proves a level unsolvable. It runs in turns beside a
+// forward search (Search::meet), and the two end where they meet: when either stores a position
+// the other holds, the forward search's pushes to it and this one's pulls from it, played
+// forwards as pushes, make the solution.
 #pragma once
 
 #include "solver/board.h"
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ struct BackwardSearch {
     // once the search has ended: solved (solved()), or out of positions or memory.
     bool advance(const SolveLimits& limits, double seconds);
     bool solved() const { return phase_ == Phase::Solved; }
+    // Has each position it stores looked up in a forward search's (`stored` tells whether that
+    // search holds it): the search then ends at the first it shares, met() and metNode() tell.
+    void watch(std::function<bool(const uint16_t*)> stored) { forwardStored_ = std::move(stored); }
+    bool met() const { return phase_ == Phase::Met; }
+    uint32_t metNode() const { return solvedNode_; }
     // The solution from the map's present position, once solved().
     std::string solution(int32_t& pushes);
     uint64_t expanded() const { return expanded_; }
@@ -56,7 +63,7 @@ struct BackwardSearch {
     size_t bytesHeld() const;
 
 private:
-    enum class Phase : uint8_t { Fresh, Searching, Solved, Ended };
+    enum class Phase : uint8_t { Fresh, Searching, Solved, Met, Ended };
     bool prepare(const SolveLimits& limits);
     const uint16_t* stateOf(uint32_t node) const {
         return &pool_[static_cast<size_t>(node) * words_];
@@ -72,6 +79,7 @@ private:
     void setFree(int32_t cell, bool free);
     int32_t estimate(const uint16_t* boxes);
     uint32_t homeCount(const uint16_t* boxes) const;
+    int32_t homeOnTargets(const uint16_t* boxes) const;
 
     const GameMap& map_;
     Board board_;
@@ -86,6 +94,7 @@ private:
     std::vector<uint32_t> pull_;    // the box's square before the pull, times 4, plus d
     std::vector<uint16_t> pulls_;
     std::vector<uint32_t> table_;
+    std::vector<uint8_t> homeStored_;  // by boxes on targets: some stored position has as many
     size_t tableMask_ = 0;
     SolverFrontier open_;
     std::vector<uint8_t> boxAt_;
@@ -101,7 +110,8 @@ private:
     Phase phase_ = Phase::Fresh;
     std::vector<uint16_t> goal_, current_, next_;
     int32_t playerStart_ = 0;
-    uint32_t solvedNode_ = 0;
+    uint32_t solvedNode_ = 0;  // the start reached, or the position a forward search holds
+    std::function<bool(const uint16_t*)> forwardStored_;
     uint64_t expanded_ = 0;
 };
 

@@ -10,7 +10,7 @@
 
 namespace solver {
 
-constexpr double kMeetSlice = 0.002;  // the least time the search backwards is given at a turn
+constexpr double kMeetSlice = 0.025;  // the least time the search backwards is given at a turn
 constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
 constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
@@ -329,7 +329,15 @@ SolveOutcome Search::run() {
         }
         if (due && meet_ != nullptr && shareTime()) {
             outcome.status = SolveStatus::Solved;
-            outcome.solution = meet_->solution(outcome.pushes);
+            if (meet_->solved()) {
+                outcome.solution = meet_->solution(outcome.pushes);
+            } else {
+                // The walk after the meeting starts where the pushes before it leave the player.
+                int32_t pushes = 0;
+                outcome.solution = buildSolution(metAt_, outcome.pushes);
+                outcome.solution += meet_->playOut(meet_->metNode(), lastPlayer_, pushes);
+                outcome.pushes += pushes;
+            }
             break;
         }
 
@@ -537,8 +545,15 @@ SolveOutcome Search::run() {
     return outcome;
 }
 
+double backwardOwed(const BackwardTurns& turns, double spent) {
+    if (spent < turns.wait) return 0.0;
+    const double early = turns.probe + turns.share * (spent - turns.wait);
+    if (early <= turns.enough || turns.share <= 0.0) return std::min(early, turns.enough);
+    const double reached = turns.wait + (turns.enough - turns.probe) / turns.share;
+    return turns.enough + turns.after * (spent - std::max(reached, turns.wait));
+}
+
 bool Search::shareTime() {
-    if (meetShare_ <= 0.0 && meetProbe_ <= 0.0) return false;
     const auto clock = [&] {
         return limits_.processorTime
                    ? threadSeconds() - startedCpu_
@@ -546,8 +561,7 @@ bool Search::shareTime() {
                          .count();
     };
     const double spent = clock();
-    if (spent < meetWait_) return false;
-    const double owed = meetProbe_ + meetShare_ * (spent - meetWait_) - meetSeconds_;
+    const double owed = backwardOwed(turns_, spent) - meetSeconds_;
     if (owed < kMeetSlice) return false;
     // The search backwards holds a quarter of the memory at most, and what this one leaves.
     SolveLimits limits = limits_;
@@ -556,8 +570,8 @@ bool Search::shareTime() {
                                      limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held));
     const bool going = meet_->advance(limits, owed);
     meetSeconds_ += clock() - spent;
-    if (!going && !meet_->solved()) meetShare_ = meetProbe_ = 0.0;  // it has ended
-    return meet_->solved();
+    if (!going && !meet_->solved() && !meet_->met()) turns_ = BackwardTurns{};  // it has ended
+    return meet_->solved() || meet_->met();
 }
 
 bool Search::meets(uint32_t node) {

@@ -52,6 +52,15 @@ constexpr size_t kEstimateWeight = 2;  // weight of the estimate against the pus
 constexpr size_t kGreedyWeight = 5;    // the same outside the reference search
 constexpr uint32_t kIdleOrder = 0x80000000u;  // marks the cells of the second order
 
+// The time a search backwards gets beside a forward search, in seconds of the forward one's
+// clock: none for the first `wait`, then `probe` at once, then `share` of the time until it
+// has had `enough`, and `after` of the time from then on.
+struct BackwardTurns {
+    double wait = 0.0, probe = 0.0, share = 0.0, enough = 0.0, after = 0.0;
+};
+// The seconds the search backwards is owed in all once the forward one has run `spent`.
+double backwardOwed(const BackwardTurns& turns, double spent);
+
 class Search {
 public:
     // `macros` allows tunnels and goal macros where the board allows them.
@@ -59,13 +68,16 @@ public:
 
     SolveOutcome run();
     // Ends the search at any position the search backwards has stored (on the same board), and
-    // lets that search go on beside this one: once this one has searched `wait` seconds alone,
-    // the search backwards gets `probe` seconds at once, then `share` of the time after that.
-    void meet(BackwardSearch* backward, double wait, double probe, double share) {
+    // lets that search go on beside this one as `turns` says.
+    void meet(BackwardSearch* backward, const BackwardTurns& turns) {
         meet_ = backward;
-        meetWait_ = wait;
-        meetProbe_ = probe;
-        meetShare_ = share;
+        turns_ = turns;
+        meet_->watch([this](const uint16_t* words) {
+            bool found = false;
+            const size_t slot = findSlot(words, hashWords(words), found);
+            if (found) metAt_ = table_[slot] - 1;
+            return found;
+        });
     }
     // True when goal rooms were filled by their macros only, or a box went on through a
     // tunnel: the search then left positions unvisited.
@@ -251,11 +263,12 @@ private:
     std::vector<uint8_t> expanded_;
     FloorMarks featureMarks_;  // for featureOf's count of areas, boxes closed to it
     BackwardSearch* meet_ = nullptr;
-    double meetWait_ = 0.0, meetProbe_ = 0.0, meetShare_ = 0.0;
+    BackwardTurns turns_;
     double meetSeconds_ = 0.0;  // spent by the search backwards from this one's start
     // Gives the search backwards its share of the time so far; true when it has solved.
     bool shareTime();
     int64_t met_ = -1;          // the search backwards' position the solution ends through
+    uint32_t metAt_ = 0;        // this search's position the search backwards came upon
     int32_t lastPlayer_ = 0;   // where buildSolution leaves the player
 };
 

@@ -14,11 +14,19 @@
 
 namespace {
 
-// Parts of the time: the forward search's alone at the start, the search backwards' at once
-// after that, and its share of the time beside the forward searches from then on.
-constexpr double kWaitShare = 1.0 / 60.0;
-constexpr double kProbeShare = 1.0 / 60.0;
-constexpr double kBackwardShare = 0.15;
+// The search backwards' turns (search.h) under a limit of `seconds`: the forward search alone for
+// the first sixtieth (small levels keep their forward solutions and counts), then the search
+// backwards a sixtieth at once and 30 % of the time until it has had a twelfth, which is where
+// the levels it solves alone fall; after that 5 %, to meet the forward search later on.
+solver::BackwardTurns backwardTurns(double seconds) {
+    solver::BackwardTurns turns;
+    turns.wait = seconds / 60.0;
+    turns.probe = seconds / 60.0;
+    turns.share = 0.3;
+    turns.enough = seconds / 12.0;
+    turns.after = 0.05;
+    return turns;
+}
 
 }  // namespace
 
@@ -48,8 +56,7 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     }
     solver::Search search(map, limits, true);
     if (back) {
-        search.meet(&*back, limits.maxSeconds * kWaitShare, limits.maxSeconds * kProbeShare,
-                    kBackwardShare);
+        search.meet(&*back, backwardTurns(limits.maxSeconds));
     }
     // The positions the search backwards expanded count with the rest.
     const auto withBackward = [&](SolveOutcome outcome) {
@@ -71,7 +78,11 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     SolveOutcome second;
     if (rest.maxSeconds > 0.0) {
         solver::Search complete(map, rest, false);
-        if (back) complete.meet(&*back, 0.0, 0.0, kBackwardShare);
+        if (back) {
+            solver::BackwardTurns turns;
+            turns.share = turns.after = backwardTurns(limits.maxSeconds).after;
+            complete.meet(&*back, turns);
+        }
         second = complete.run();
     }
     second.statesExpanded += outcome.statesExpanded;

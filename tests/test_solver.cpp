@@ -268,6 +268,25 @@ TEST(SolverBackward, AgreesWithExhaustiveSearchOnDryBoards) {
         EXPECT_TRUE(playsToWin(start, outcome.solution)) << joined(rows) << outcome.solution;
         EXPECT_EQ(outcome.pushes, std::count_if(outcome.solution.begin(), outcome.solution.end(),
                                                 [](char c) { return std::isupper(c) != 0; }));
+        // Meetings either way give solutions that play to a win too: a forward search after a
+        // search backwards cut short, and one whose first turn lets the search backwards run
+        // until it comes upon a position the forward search holds.
+        for (const uint64_t cap : {uint64_t{3}, uint64_t{30}, uint64_t{0}}) {
+            solver::BackwardSearch partial(start);
+            solver::BackwardTurns turns;
+            if (cap != 0) {
+                SolveLimits shortRun;
+                shortRun.maxExpanded = cap;
+                partial.run(shortRun);
+            } else {
+                turns.probe = turns.enough = 1e9;
+            }
+            solver::Search forward(start, SolveLimits{}, true);
+            forward.meet(&partial, turns);
+            const SolveOutcome met = forward.run();
+            ASSERT_EQ(met.status, SolveStatus::Solved) << cap << joined(rows);
+            EXPECT_TRUE(playsToWin(start, met.solution)) << cap << joined(rows) << met.solution;
+        }
     }
     std::printf("compared %d dry boards: %d solvable\n", compared, solvable);
     EXPECT_GT(solvable, 50);
@@ -324,10 +343,10 @@ TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
 
     solver::BackwardSearch backward(start);
     SolveLimits short_ = limits;
-    short_.maxExpanded = 300;  // it finds the start at 373
+    short_.maxExpanded = 300;  // it gets to the start at 373
     ASSERT_EQ(backward.run(short_).status, SolveStatus::GaveUp);
     solver::Search meeting(start, limits, true);
-    meeting.meet(&backward, 0.0, 0.0, 0.0);
+    meeting.meet(&backward, solver::BackwardTurns{});
     const SolveOutcome met = meeting.run();
     ASSERT_EQ(met.status, SolveStatus::Solved);
     EXPECT_TRUE(playsToWin(start, met.solution)) << met.solution;
@@ -337,10 +356,50 @@ TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
     std::printf("classic 1: %llu expanded alone, %llu meeting the search backwards\n",
                 static_cast<unsigned long long>(forward.statesExpanded),
                 static_cast<unsigned long long>(met.statesExpanded));
+
+    // The other way round: the search backwards, given all the time at the forward search's
+    // first turn, comes upon a position the forward search holds before it gets to the start
+    // (which it does alone), and the solution goes through it.
+    solver::BackwardSearch backwardAlone(start);
+    ASSERT_EQ(backwardAlone.run(limits).status, SolveStatus::Solved);
+    solver::BackwardSearch late(start);
+    solver::Search early(start, limits, true);
+    solver::BackwardTurns turns;
+    turns.probe = turns.enough = 1e9;
+    early.meet(&late, turns);
+    const SolveOutcome joined = early.run();
+    ASSERT_EQ(joined.status, SolveStatus::Solved);
+    EXPECT_TRUE(late.met());
+    EXPECT_LT(late.expanded(), backwardAlone.expanded());
+    EXPECT_TRUE(playsToWin(start, joined.solution)) << joined.solution;
+}
+
+// The time the search backwards is owed beside a forward search: none while the forward search
+// is alone, the probe at once, its share until it has had enough, the smaller share after.
+TEST(SolverBackward, TurnsGiveTheSearchBackwardsItsShareOfTheTime) {
+    solver::BackwardTurns turns;
+    turns.wait = 1.0;
+    turns.probe = 1.0;
+    turns.share = 0.3;
+    turns.enough = 4.0;
+    turns.after = 0.05;
+    const std::pair<double, double> cases[] = {
+        {0.0, 0.0}, {0.99, 0.0}, {1.0, 1.0},    {2.0, 1.3},
+        {11.0, 4.0}, {21.0, 4.5}, {61.0, 6.5},
+    };
+    for (const auto& [spent, owed] : cases) {
+        EXPECT_NEAR(solver::backwardOwed(turns, spent), owed, 1e-9) << spent;
+    }
+    // A search with no share, after its probe, is owed the probe only; one that has ended has
+    // no turns left at all.
+    turns.share = 0.0;
+    EXPECT_NEAR(solver::backwardOwed(turns, 30.0), 1.0, 1e-9);
+    EXPECT_EQ(solver::backwardOwed(solver::BackwardTurns{}, 30.0), 0.0);
 }
 
 // Classic 72 fills a goal room the forward search does not get filled in a minute; pulled
-// apart backwards, the room falls in a second or so, and solveLevel finds it that way.
+// apart backwards, the room falls in about a second of the search backwards' turns, and
+// solveLevel finds it that way.
 TEST(SolverBackward, AClassicLevelTheForwardSearchStallsOnIsSolved) {
     std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
     if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
