@@ -12,8 +12,6 @@ namespace solver {
 
 namespace {
 
-constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
-constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 constexpr size_t kWeight = 5;        // of the estimate against the pulls made
 constexpr size_t kStateRoom = 4096;  // stored positions the arrays are kept ahead by
 
@@ -41,18 +39,8 @@ BackwardSearch::BackwardSearch(const GameMap& map) : map_(map), board_(buildBoar
     words_ = 1 + count_;
 }
 
-uint64_t BackwardSearch::hashWords(const uint16_t* words) const {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (int32_t i = 0; i < words_; ++i) {
-        h ^= words[i];
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    return h;
-}
-
 size_t BackwardSearch::findSlot(const uint16_t* words, bool& found) const {
-    size_t slot = hashWords(words) & tableMask_;
+    size_t slot = hashWords(words, words_) & tableMask_;
     while (table_[slot] != 0) {
         if (std::memcmp(stateOf(table_[slot] - 1), words, words_ * sizeof(uint16_t)) == 0) {
             found = true;
@@ -223,25 +211,9 @@ std::string BackwardSearch::playOut(uint32_t node, int32_t player, int32_t& push
         const int32_t d = static_cast<int32_t>(pull_[node] % 4);
         const int32_t p = b + board_.offset[d];
         const int32_t stand = p + board_.offset[d];
-        const uint32_t stamp = ++stamp_;
-        size_t head = 0, tail = 0;
-        marks_[player] = stamp;
-        queue_[tail++] = player;
-        while (head < tail && marks_[stand] != stamp) {
-            const int32_t cell = queue_[head++];
-            for (int32_t dir = 0; dir < 4; ++dir) {
-                const int32_t next = cell + board_.offset[dir];
-                if (marks_[next] == stamp || board_.kind[next] != Floor || boxAt_[next]) continue;
-                marks_[next] = stamp;
-                cameFrom[next] = dir;
-                queue_[tail++] = next;
-            }
-        }
-        std::string walk;
-        for (int32_t cell = stand; cell != player; cell -= board_.offset[cameFrom[cell]]) {
-            walk += kWalkLetters[cameFrom[cell]];
-        }
-        out.append(walk.rbegin(), walk.rend());
+        appendWalk(board_, player, stand,
+                   [&](int32_t cell) { return board_.kind[cell] == Floor && !boxAt_[cell]; },
+                   marks_, ++stamp_, queue_, cameFrom, out);
         out += kPushLetters[(d + 2) % 4];
         boxAt_[p] = 0;
         boxAt_[b] = 1;
@@ -405,16 +377,8 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                 if (!reached(p) || board_.kind[q] != Floor || boxAt_[q] || dead_[p]) continue;
                 next = current;
                 uint16_t* moved = &next[1];
-                int32_t k = i;
-                moved[k] = static_cast<uint16_t>(p);
-                while (k > 0 && moved[k - 1] > moved[k]) {
-                    std::swap(moved[k - 1], moved[k]);
-                    --k;
-                }
-                while (k + 1 < count_ && moved[k + 1] < moved[k]) {
-                    std::swap(moved[k + 1], moved[k]);
-                    ++k;
-                }
+                moved[i] = static_cast<uint16_t>(p);
+                resortBox(moved, count_, i);
                 if (byRows) {
                     setFree(b, true);
                     setFree(p, false);

@@ -68,7 +68,6 @@ private:
     const uint16_t* stateOf(uint32_t node) const {
         return &pool_[static_cast<size_t>(node) * words_];
     }
-    uint64_t hashWords(const uint16_t* words) const;
     size_t findSlot(const uint16_t* words, bool& found) const;
     void growTable();
     uint32_t store(const uint16_t* words, size_t slot, uint32_t from, uint32_t pull,

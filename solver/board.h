@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace solver {
@@ -45,6 +47,59 @@ struct Board {
         return distance[target * cellCount + cell];
     }
 };
+
+constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};  // by direction, as board.offset
+constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
+
+// Appends to `out` the letters of a shortest walk from `from` to `to` over the squares `open`
+// allows (`to` must be among those reached). `marks` (with a stamp not used in it yet), `queue`
+// and `cameFrom` are scratch as large as the board.
+template <typename Open>
+void appendWalk(const Board& board, int32_t from, int32_t to, Open open,
+                std::vector<uint32_t>& marks, uint32_t stamp, std::vector<int32_t>& queue,
+                std::vector<int32_t>& cameFrom, std::string& out) {
+    size_t head = 0, tail = 0;
+    marks[from] = stamp;
+    queue[tail++] = from;
+    while (head < tail && marks[to] != stamp) {
+        const int32_t cell = queue[head++];
+        for (int32_t dir = 0; dir < 4; ++dir) {
+            const int32_t next = cell + board.offset[dir];
+            if (marks[next] == stamp || !open(next)) continue;
+            marks[next] = stamp;
+            cameFrom[next] = dir;
+            queue[tail++] = next;
+        }
+    }
+    std::string walk;
+    for (int32_t cell = to; cell != from; cell -= board.offset[cameFrom[cell]]) {
+        walk += kWalkLetters[cameFrom[cell]];
+    }
+    out.append(walk.rbegin(), walk.rend());
+}
+
+// Moves the box at `k` of the `count` boxes on `boxes`, sorted but for it, to its place.
+inline void resortBox(uint16_t* boxes, int32_t count, int32_t k) {
+    while (k > 0 && boxes[k - 1] > boxes[k]) {
+        std::swap(boxes[k - 1], boxes[k]);
+        --k;
+    }
+    while (k + 1 < count && boxes[k + 1] < boxes[k]) {
+        std::swap(boxes[k + 1], boxes[k]);
+        ++k;
+    }
+}
+
+// The hash of a position's `count` words (the searches' tables of stored positions).
+inline uint64_t hashWords(const uint16_t* words, int32_t count) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int32_t i = 0; i < count; ++i) {
+        h ^= words[i];
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
 
 // Whether the free squares beside `center` (those `free` says, on a grid `stride` wide) are
 // linked through the ring of eight squares around it: then a box on `center`, or its going,

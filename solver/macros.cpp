@@ -45,16 +45,9 @@ bool Search::goalMacro(const std::vector<uint16_t>& words, int32_t count,
         boxAt_[to] = 1;
         at = to;
         uint16_t* boxes = &macroWords_[1];
-        int32_t k = static_cast<int32_t>(std::find(boxes, boxes + count, from) - boxes);
+        const int32_t k = static_cast<int32_t>(std::find(boxes, boxes + count, from) - boxes);
         boxes[k] = static_cast<uint16_t>(to);
-        while (k > 0 && boxes[k - 1] > boxes[k]) {
-            std::swap(boxes[k - 1], boxes[k]);
-            --k;
-        }
-        while (k + 1 < count && boxes[k + 1] < boxes[k]) {
-            std::swap(boxes[k + 1], boxes[k]);
-            ++k;
-        }
+        resortBox(boxes, count, k);
         macroWords_[0] = static_cast<uint16_t>(flood(from, probe_, ++probeStamp_));
         bool found = false;
         const size_t slot = findSlot(macroWords_.data(), hashWords(macroWords_.data()), found);

@@ -11,8 +11,6 @@
 namespace solver {
 
 constexpr double kMeetSlice = 0.025;  // the least time the search backwards is given at a turn
-constexpr char kWalkLetters[4] = {'u', 'r', 'd', 'l'};
-constexpr char kPushLetters[4] = {'U', 'R', 'D', 'L'};
 
 Search::Search(const GameMap& map, const SolveLimits& limits, bool macros)
     : board_(buildBoard(map)), limits_(limits), map_(map) {
@@ -605,26 +603,8 @@ std::string Search::buildSolution(uint32_t goal, int32_t& pushes) {
         const int32_t d = static_cast<int32_t>(move % 4);
         const int32_t stand = box - board_.offset[d];
         // Shortest walk to the square behind the box.
-        const uint32_t stamp = ++probeStamp_;
-        size_t head = 0, tail = 0;
-        probe_[player] = stamp;
-        cameFrom[player] = -1;
-        queue_[tail++] = player;
-        while (head < tail && probe_[stand] != stamp) {
-            const int32_t cell = queue_[head++];
-            for (int32_t dir = 0; dir < 4; ++dir) {
-                const int32_t n = cell + board_.offset[dir];
-                if (probe_[n] == stamp || !walkable(n)) continue;
-                probe_[n] = stamp;
-                cameFrom[n] = dir;
-                queue_[tail++] = n;
-            }
-        }
-        std::string walk;
-        for (int32_t cell = stand; cell != player; cell -= board_.offset[cameFrom[cell]]) {
-            walk += kWalkLetters[cameFrom[cell]];
-        }
-        solution.append(walk.rbegin(), walk.rend());
+        appendWalk(board_, player, stand, [&](int32_t cell) { return walkable(cell); }, probe_,
+                   ++probeStamp_, queue_, cameFrom, solution);
         solution += kPushLetters[d];
         const int32_t dest = box + board_.offset[d];
         boxAt_[box] = 0;

@@ -90,15 +90,7 @@ private:
     // --- state words: [player][boxes sorted, padded with kNoBox][water bits] ---
     uint16_t* stateOf(uint32_t node) { return &pool_[static_cast<size_t>(node) * words_]; }
 
-    uint64_t hashWords(const uint16_t* words) const {
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (int32_t i = 0; i < words_; ++i) {
-            h ^= words[i];
-            h *= 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        return h;
-    }
+    uint64_t hashWords(const uint16_t* words) const { return solver::hashWords(words, words_); }
 
     // Index of the stored state equal to `words`, or the free slot where it belongs.
     size_t findSlot(const uint16_t* words, uint64_t hash, bool& found) {

@@ -82,6 +82,20 @@ GameMap classicBoard(const std::string& text) {
     return map;
 }
 
+// The classic benchmark's levels beside the project; none where it is missing.
+std::vector<ClassicLevel> classicBenchmark() {
+    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
+    return file ? readClassicLevels(file) : std::vector<ClassicLevel>{};
+}
+
+// Level `number` (from 1) of the classic benchmark as a map.
+GameMap classicLevel(const std::vector<ClassicLevel>& levels, size_t number) {
+    GameMap map;
+    std::string why;
+    EXPECT_TRUE(classicLevelMap(levels[number - 1], map, why)) << why;
+    return map;
+}
+
 // Whether the letters of a solution, played through the rules from `map`, win the level.
 bool playsToWin(GameMap map, const std::string& solution) {
     for (const char letter : solution) {
@@ -327,13 +341,10 @@ TEST(SolverBackward, TakesDryBoardsWithABoxForEveryTarget) {
 // short of the level's start, and gets no more time; the forward search then needs far fewer
 // positions than alone, and its solution still plays to a win.
 TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
-    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
-    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
-    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    const std::vector<ClassicLevel> levels = classicBenchmark();
+    if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
     ASSERT_EQ(levels.size(), 90u);
-    GameMap start;
-    std::string why;
-    ASSERT_TRUE(classicLevelMap(levels[0], start, why)) << why;
+    const GameMap start = classicLevel(levels, 1);
 
     SolveLimits limits;
     limits.maxSeconds = 1e9;
@@ -401,13 +412,10 @@ TEST(SolverBackward, TurnsGiveTheSearchBackwardsItsShareOfTheTime) {
 // apart backwards, the room falls in about a second of the search backwards' turns, and
 // solveLevel finds it that way.
 TEST(SolverBackward, AClassicLevelTheForwardSearchStallsOnIsSolved) {
-    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
-    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
-    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    const std::vector<ClassicLevel> levels = classicBenchmark();
+    if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
     ASSERT_EQ(levels.size(), 90u);
-    GameMap start;
-    std::string why;
-    ASSERT_TRUE(classicLevelMap(levels[71], start, why)) << why;
+    const GameMap start = classicLevel(levels, 72);
     SolveLimits limits;
     limits.maxSeconds = 30.0;
     limits.processorTime = true;
@@ -663,14 +671,11 @@ TEST(SolverFrontier, APopNamesTheCellOfItsPosition) {
 // boxes at any target that leaves it fillable, which costs it 214,095 positions where the
 // fixed order of the room took 16,699.
 TEST(Solver, FeatureCellsSolveClassicLevelsWithinFewPositions) {
-    std::ifstream file(harness::sourceDir() + "/../shared/bench/classic90/levels.txt");
-    if (!file) GTEST_SKIP() << "no classic benchmark levels beside the project";
-    const std::vector<ClassicLevel> levels = readClassicLevels(file);
+    const std::vector<ClassicLevel> levels = classicBenchmark();
+    if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
     ASSERT_EQ(levels.size(), 90u);
     for (const size_t number : {55u, 78u, 80u, 82u, 84u}) {
-        GameMap start;
-        std::string why;
-        ASSERT_TRUE(classicLevelMap(levels[number - 1], start, why)) << why;
+        const GameMap start = classicLevel(levels, number);
         SolveLimits limits;
         limits.maxSeconds = 1e9;
         limits.maxExpanded = number == 55 ? 300'000 : 60'000;
