@@ -16,12 +16,13 @@ namespace {
 
 // The search backwards' turns (search.h) under a limit of `seconds`: the forward search alone for
 // the first sixtieth (small levels keep their forward solutions and counts), then the search
-// backwards a sixtieth at once and 30 % of the time until it has had a twelfth, which is where
-// the levels it solves alone fall; after that 5 %, to meet the forward search later on.
+// backwards 30 % of the time until it has had a twelfth, which is where the levels it solves
+// alone fall; after that 5 %, to meet the forward search later on. Its turns are small from the
+// first on, so that a level the forward search solves just after the sixtieth costs no more
+// than a share of the time past it.
 solver::BackwardTurns backwardTurns(double seconds) {
     solver::BackwardTurns turns;
     turns.wait = seconds / 60.0;
-    turns.probe = seconds / 60.0;
     turns.share = 0.3;
     turns.enough = seconds / 12.0;
     turns.after = 0.05;

@@ -409,15 +409,17 @@ TEST(SolverBackward, TurnsGiveTheSearchBackwardsItsShareOfTheTime) {
 }
 
 // Classic 72 fills a goal room the forward search does not get filled in a minute; pulled
-// apart backwards, the room falls in about a second of the search backwards' turns, and
+// apart backwards, the room falls in the search backwards' turns within a few seconds, and
 // solveLevel finds it that way.
 TEST(SolverBackward, AClassicLevelTheForwardSearchStallsOnIsSolved) {
     const std::vector<ClassicLevel> levels = classicBenchmark();
     if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
     ASSERT_EQ(levels.size(), 90u);
     const GameMap start = classicLevel(levels, 72);
+    // The limit sets the turns: the search backwards needs about half a second of its own, and
+    // ten times as much in a sanitizer build, which a limit of two minutes gives it.
     SolveLimits limits;
-    limits.maxSeconds = 30.0;
+    limits.maxSeconds = 120.0;
     limits.processorTime = true;
     const SolveOutcome outcome = solveLevel(start, limits);
     ASSERT_EQ(outcome.status, SolveStatus::Solved);
