@@ -190,7 +190,7 @@ int32_t BackwardSearch::homeOnTargets(const uint16_t* boxes) const {
     return home;
 }
 
-uint32_t BackwardSearch::homeCount(const uint16_t* boxes) const {
+uint32_t BackwardSearch::onStartSquares(const uint16_t* boxes) const {
     uint32_t home = 0;
     for (int32_t i = 0; i < count_; ++i) {
         home += std::binary_search(sources_.begin(), sources_.end(), boxes[i]) ? 1 : 0;
@@ -311,7 +311,7 @@ bool BackwardSearch::prepare(const SolveLimits& limits) {
         if (!pulls || found) continue;
         const uint32_t node = static_cast<uint32_t>(parent_.size());
         store(state.data(), slot, node, 0, 0);
-        open_.push(node, kWeight * bound, homeCount(&state[1]));
+        open_.push(node, kWeight * bound, onStartSquares(&state[1]));
     }
     std::fill(boxAt_.begin(), boxAt_.end(), 0);
     current_.resize(words_);
@@ -411,7 +411,7 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                     solvedNode_ = child;
                     break;
                 }
-                open_.push(child, pulls + kWeight * static_cast<size_t>(h), homeCount(moved));
+                open_.push(child, pulls + kWeight * static_cast<size_t>(h), onStartSquares(moved));
             }
         }
         for (int32_t i = 0; i < count_; ++i) boxAt_[boxes[i]] = 0;

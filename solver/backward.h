@@ -77,7 +77,9 @@ private:
     int32_t floodRows(int32_t start, std::vector<uint64_t>& rows, bool keep);
     void setFree(int32_t cell, bool free);
     int32_t estimate(const uint16_t* boxes);
-    uint32_t homeCount(const uint16_t* boxes) const;
+    // Boxes standing where the level starts boxes (the cell of the open list), and boxes on
+    // targets (which positions the table may hold, homeStored_).
+    uint32_t onStartSquares(const uint16_t* boxes) const;
     int32_t homeOnTargets(const uint16_t* boxes) const;
 
     const GameMap& map_;

@@ -327,15 +327,9 @@ SolveOutcome Search::run() {
         }
         if (due && meet_ != nullptr && shareTime()) {
             outcome.status = SolveStatus::Solved;
-            if (meet_->solved()) {
-                outcome.solution = meet_->solution(outcome.pushes);
-            } else {
-                // The walk after the meeting starts where the pushes before it leave the player.
-                int32_t pushes = 0;
-                outcome.solution = buildSolution(metAt_, outcome.pushes);
-                outcome.solution += meet_->playOut(meet_->metNode(), lastPlayer_, pushes);
-                outcome.pushes += pushes;
-            }
+            outcome.solution = meet_->solved()
+                                   ? meet_->solution(outcome.pushes)
+                                   : solutionThrough(metAt_, meet_->metNode(), outcome.pushes);
             break;
         }
 
@@ -525,13 +519,10 @@ SolveOutcome Search::run() {
         for (const int32_t cell : board_.waterCells) filled_[cell] = 0;
         if (solved) {
             outcome.status = SolveStatus::Solved;
-            outcome.solution = buildSolution(goal, outcome.pushes);
-            if (met_ >= 0) {
-                int32_t pushes = 0;
-                outcome.solution += meet_->playOut(static_cast<uint32_t>(met_), lastPlayer_,
-                                                   pushes);
-                outcome.pushes += pushes;
-            }
+            outcome.solution = met_ >= 0
+                                   ? solutionThrough(goal, static_cast<uint32_t>(met_),
+                                                     outcome.pushes)
+                                   : buildSolution(goal, outcome.pushes);
             break;
         }
     }
@@ -576,6 +567,17 @@ bool Search::meets(uint32_t node) {
     if (meet_ == nullptr) return false;
     met_ = meet_->find(stateOf(node));
     return met_ >= 0;
+}
+
+// The solution through a meeting: the pushes to this search's position `node`, then the search
+// backwards' pulls from its position `back` (the same one) played forwards. The walk after the
+// meeting starts where the pushes before it leave the player, so the two are made in turn.
+std::string Search::solutionThrough(uint32_t node, uint32_t back, int32_t& pushes) {
+    std::string solution = buildSolution(node, pushes);
+    int32_t after = 0;
+    solution += meet_->playOut(back, lastPlayer_, after);
+    pushes += after;
+    return solution;
 }
 
 // Replays the pushes from the start and fills in the player's walks between them.

@@ -179,6 +179,7 @@ private:
 
     // Whether the position `node` was stored by the search backwards; the meeting is kept.
     bool meets(uint32_t node);
+    std::string solutionThrough(uint32_t node, uint32_t back, int32_t& pushes);
 
     Board board_;
     SolveLimits limits_;

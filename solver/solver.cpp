@@ -80,8 +80,10 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     if (rest.maxSeconds > 0.0) {
         solver::Search complete(map, rest, false);
         if (back) {
+            // Its small share from the start: the search backwards has had its turns.
             solver::BackwardTurns turns;
-            turns.share = turns.after = backwardTurns(limits.maxSeconds).after;
+            turns.share = backwardTurns(limits.maxSeconds).after;
+            turns.enough = limits.maxSeconds;
             complete.meet(&*back, turns);
         }
         second = complete.run();
