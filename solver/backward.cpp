@@ -14,6 +14,9 @@ namespace {
 
 constexpr size_t kWeight = 5;        // of the estimate against the pulls made
 constexpr size_t kStateRoom = 4096;  // stored positions the arrays are kept ahead by
+constexpr size_t kIdleWeight = 30;   // price of a pull that improves no feature (second order)
+constexpr uint32_t kIdleCells = 0x80000000u;  // marks the cells of the second order
+constexpr uint32_t kAreaBits = 6, kMaxAreas = (1u << kAreaBits) - 1;
 
 double threadSeconds() {
     timespec now{};
@@ -23,7 +26,8 @@ double threadSeconds() {
 
 }  // namespace
 
-BackwardSearch::BackwardSearch(const GameMap& map) : map_(map), board_(buildBoard(map)) {
+BackwardSearch::BackwardSearch(const GameMap& map, bool featureCells)
+    : map_(map), board_(buildBoard(map)), featureCells_(featureCells) {
     count_ = map.boxCount;
     usable_ = board_.waterCount == 0 && count_ > 0 &&
               count_ == static_cast<int32_t>(board_.targets.size());
@@ -32,6 +36,8 @@ BackwardSearch::BackwardSearch(const GameMap& map) : map_(map), board_(buildBoar
         sources_.push_back(static_cast<uint16_t>(board_.cellOf(map.boxX[i], map.boxY[i])));
     }
     std::sort(sources_.begin(), sources_.end());
+    isSource_.assign(board_.cellCount, 0);
+    for (const uint16_t cell : sources_) isSource_[cell] = 1;
     // A level solved already has no pull to search.
     std::vector<uint16_t> targets(board_.targets.begin(), board_.targets.end());
     std::sort(targets.begin(), targets.end());
@@ -81,6 +87,8 @@ uint32_t BackwardSearch::store(const uint16_t* words, size_t slot, uint32_t from
     parent_.push_back(from);
     pull_.push_back(pull);
     pulls_.push_back(pulls);
+    idle_.push_back(0);
+    done_.push_back(0);
     table_[slot] = node + 1;
     if (parent_.size() * 2 > table_.size()) growTable();
     homeStored_[homeOnTargets(words + 1)] = 1;
@@ -90,7 +98,8 @@ uint32_t BackwardSearch::store(const uint16_t* words, size_t slot, uint32_t from
 size_t BackwardSearch::bytesHeld() const {
     return pool_.capacity() * sizeof(uint16_t) +
            (parent_.capacity() + pull_.capacity()) * sizeof(uint32_t) +
-           pulls_.capacity() * sizeof(uint16_t) + table_.capacity() * sizeof(uint32_t) +
+           (pulls_.capacity() + idle_.capacity()) * sizeof(uint16_t) + done_.capacity() +
+           table_.capacity() * sizeof(uint32_t) +
            open_.bytesHeld() + distance_.capacity() * sizeof(uint16_t) +
            board_.distance.capacity() * sizeof(uint16_t);
 }
@@ -106,12 +115,15 @@ bool BackwardSearch::memoryAllows(const SolveLimits& limits) {
     if (held + tableGrowth > limits.maxMemoryBytes) return false;
     if (count + kStateRoom <= parent_.capacity()) return true;
     const size_t grown = std::max(count * 2, count + 16 * kStateRoom);
-    const size_t perState = words_ * sizeof(uint16_t) + 2 * sizeof(uint32_t) + sizeof(uint16_t);
+    const size_t perState =
+        words_ * sizeof(uint16_t) + 2 * sizeof(uint32_t) + 2 * sizeof(uint16_t) + 1;
     if (held + tableGrowth + grown * perState > limits.maxMemoryBytes) return false;
     pool_.reserve(grown * words_);
     parent_.reserve(grown);
     pull_.reserve(grown);
     pulls_.reserve(grown);
+    idle_.reserve(grown);
+    done_.reserve(grown);
     return true;
 }
 
@@ -193,9 +205,63 @@ int32_t BackwardSearch::homeOnTargets(const uint16_t* boxes) const {
 uint32_t BackwardSearch::onStartSquares(const uint16_t* boxes) const {
     uint32_t home = 0;
     for (int32_t i = 0; i < count_; ++i) {
-        home += std::binary_search(sources_.begin(), sources_.end(), boxes[i]) ? 1 : 0;
+        home += isSource_[boxes[i]];
     }
     return home;
+}
+
+// The separate areas of free floor with the boxes on `boxes` standing on it (over rows of bits;
+// 0 on boards too wide for them).
+uint32_t BackwardSearch::floorAreas(const uint16_t* boxes) {
+    if (floorRows_.empty()) return 0;
+    return areasOnRows(floorRows_, boxes, count_, board_.stride, areaRows_, areaMarks_,
+                       stack_.data());
+}
+
+// The cell a position waits in: the boxes on start squares, and with feature cells the areas
+// of free floor.
+uint32_t BackwardSearch::featureOf(const uint16_t* boxes) {
+    const uint32_t onStart = onStartSquares(boxes);
+    if (!featureCells_) return onStart;
+    return onStart << kAreaBits | std::min(floorAreas(boxes), kMaxAreas);
+}
+
+// Puts `node` on the open list by its estimated total. With feature cells it waits in a second
+// cell too, as in the forward search (frontier.cpp), ordered by its estimate with every pull on
+// its path that improved no feature (more boxes on start squares, fewer areas) priced
+// kIdleWeight: lines that keep pulling the position apart come first, however long they are.
+void BackwardSearch::enqueue(uint32_t node, size_t pulls, int32_t h, uint32_t feature,
+                             uint32_t parentFeature, uint16_t parentIdle) {
+    const size_t estimate = kWeight * static_cast<size_t>(h);
+    open_.push(node, pulls + estimate, feature);
+    if (!featureCells_) return;
+    const auto onStart = [](uint32_t f) { return f >> kAreaBits; };
+    const auto areas = [](uint32_t f) { return f & kMaxAreas; };
+    const bool improves =
+        onStart(feature) > onStart(parentFeature) || areas(feature) < areas(parentFeature);
+    idle_[node] = static_cast<uint16_t>(std::min(parentIdle + (improves ? 0 : 1), 0xFFFF));
+    open_.push(node, estimate + kIdleWeight * idle_[node], feature | kIdleCells, true);
+}
+
+// featureOf for the position a pull of the box on `b` to `p` leads to from one with the cell
+// `parent` (boxAt_ as before the pull; `moved` the boxes after it). The box's square joins
+// the floor and the one it enters leaves it; each is beside the other, so neither stands
+// alone, and where the free squares around each stay linked through its ring of eight the
+// areas are the parent's. Otherwise, or when the parent's count was capped, they are counted.
+uint32_t BackwardSearch::featureAfterPull(uint32_t parent, int32_t b, int32_t p,
+                                          const uint16_t* moved) {
+    const uint32_t onStart =
+        (featureCells_ ? parent >> kAreaBits : parent) - isSource_[b] + isSource_[p];
+    if (!featureCells_) return onStart;
+    const uint32_t areas = parent & kMaxAreas;
+    const auto floor = [&](int32_t cell) { return board_.kind[cell] == Floor; };
+    const auto freeWithB = [&](int32_t cell) { return floor(cell) && (cell == b || !boxAt_[cell]); };
+    const auto freeAfter = [&](int32_t cell) { return cell != p && freeWithB(cell); };
+    if (areas == kMaxAreas || !ringLinked(board_.stride, b, freeWithB) ||
+        !ringLinked(board_.stride, p, freeAfter)) {
+        return onStart << kAreaBits | std::min(floorAreas(moved), kMaxAreas);
+    }
+    return onStart << kAreaBits | areas;
 }
 
 std::string BackwardSearch::playOut(uint32_t node, int32_t player, int32_t& pushes) {
@@ -269,6 +335,8 @@ bool BackwardSearch::prepare(const SolveLimits& limits) {
         floorRows_ = freeRows_;
         parentRows_.assign(rows, 0);
         childRows_.assign(rows, 0);
+        areaRows_.assign(rows, 0);
+        areaMarks_.assign(rows, 0);
         stack_.resize(static_cast<size_t>(cells) * 2 + 1);
     }
     matcher_.resize(cells);
@@ -311,7 +379,8 @@ bool BackwardSearch::prepare(const SolveLimits& limits) {
         if (!pulls || found) continue;
         const uint32_t node = static_cast<uint32_t>(parent_.size());
         store(state.data(), slot, node, 0, 0);
-        open_.push(node, kWeight * bound, onStartSquares(&state[1]));
+        const uint32_t feature = featureOf(&state[1]);
+        enqueue(node, 0, bound, feature, feature, 0);
     }
     std::fill(boxAt_.begin(), boxAt_.end(), 0);
     current_.resize(words_);
@@ -348,10 +417,15 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
             phase_ = Phase::Ended;
             return false;
         }
-        if (!open_.pop(node)) {
+        uint32_t cellFeature = 0;
+        if (!open_.pop(node, &cellFeature)) {
             phase_ = Phase::Ended;
             return false;
         }
+        // A position waits in two cells and is expanded from the first it leaves.
+        if (done_[node]) continue;
+        done_[node] = 1;
+        const uint32_t feature = cellFeature & ~kIdleCells;
         ++expanded_;
         std::copy(stateOf(node), stateOf(node) + words_, current.begin());
         const uint16_t* boxes = &current[1];
@@ -411,7 +485,8 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                     solvedNode_ = child;
                     break;
                 }
-                open_.push(child, pulls + kWeight * static_cast<size_t>(h), onStartSquares(moved));
+                enqueue(child, pulls, h, featureAfterPull(feature, b, p, moved), feature,
+                        idle_[node]);
             }
         }
         for (int32_t i = 0; i < count_; ++i) boxAt_[boxes[i]] = 0;

@@ -10,7 +10,9 @@
 // assignment of the boxes to the squares the level starts them on, over pull distances (pulls
 // from c to s are pushes from s to c on the empty board, read backwards); a square from which
 // no pull reaches any of them is dead. Positions fall into cells by the boxes standing on start
-// squares, which take turns as in the forward search (frontier.h).
+// squares and the separate areas of free floor, which take turns as in the forward search
+// (frontier.h), and wait in two orders as there: by the estimated total, and by the estimate
+// with the pulls that improved neither feature priced high.
 //
 // It works on dry boards with as many boxes as targets and none sunk (a sunk box cannot be
 // pulled back out of the water). It never proves a level unsolvable. It runs in turns beside a
@@ -33,7 +35,9 @@
 namespace solver {
 
 struct BackwardSearch {
-    explicit BackwardSearch(const GameMap& map);
+    // `featureCells` sorts positions into cells by their areas of free floor too, in two orders
+    // (as SolveLimits::featureCells does the forward search's).
+    explicit BackwardSearch(const GameMap& map, bool featureCells = true);
 
     // Whether the board is one the search works on.
     bool usable() const { return usable_; }
@@ -49,6 +53,8 @@ struct BackwardSearch {
     // search holds it): the search then ends at the first it shares, met() and metNode() tell.
     void watch(std::function<bool(const uint16_t*)> stored) { forwardStored_ = std::move(stored); }
     bool met() const { return phase_ == Phase::Met; }
+    // Out of positions or memory, or on a board it does not take: it will search no more.
+    bool ended() const { return phase_ == Phase::Ended; }
     uint32_t metNode() const { return solvedNode_; }
     // The solution from the map's present position, once solved().
     std::string solution(int32_t& pushes);
@@ -81,19 +87,28 @@ private:
     // targets (which positions the table may hold, homeStored_).
     uint32_t onStartSquares(const uint16_t* boxes) const;
     int32_t homeOnTargets(const uint16_t* boxes) const;
+    uint32_t floorAreas(const uint16_t* boxes);
+    uint32_t featureOf(const uint16_t* boxes);
+    uint32_t featureAfterPull(uint32_t parent, int32_t b, int32_t p, const uint16_t* moved);
+    void enqueue(uint32_t node, size_t pulls, int32_t h, uint32_t feature,
+                 uint32_t parentFeature, uint16_t parentIdle);
 
     const GameMap& map_;
     Board board_;
     bool usable_ = false;
+    bool featureCells_ = true;
     int32_t count_ = 0;  // boxes
     int32_t words_ = 0;  // per state: the region's smallest square, then the boxes sorted
     std::vector<uint16_t> sources_;   // where the boxes stand at the start, sorted
+    std::vector<uint8_t> isSource_;   // by square: a box stands there at the start
     std::vector<uint16_t> distance_;  // per source, per square: pulls from the square to it
     std::vector<uint8_t> dead_;
     std::vector<uint16_t> pool_;
     std::vector<uint32_t> parent_;  // a root is its own parent
     std::vector<uint32_t> pull_;    // the box's square before the pull, times 4, plus d
     std::vector<uint16_t> pulls_;
+    std::vector<uint16_t> idle_;  // by position: the pulls on its path that improved no feature
+    std::vector<uint8_t> done_;   // by position: expanded (it waits in two cells)
     std::vector<uint32_t> table_;
     std::vector<uint8_t> homeStored_;  // by boxes on targets: some stored position has as many
     size_t tableMask_ = 0;
@@ -104,7 +119,7 @@ private:
     size_t flooded_ = 0;  // squares of the last flood, first in the queue
     // On boards no wider than 64 squares: the floor and the free squares by rows of bits, the
     // expanded position's region, and a child's region while it is flooded (fillRows).
-    std::vector<uint64_t> floorRows_, freeRows_, parentRows_, childRows_;
+    std::vector<uint64_t> floorRows_, freeRows_, parentRows_, childRows_, areaRows_, areaMarks_;
     std::vector<int32_t> stack_, queue_;
     Matcher matcher_;
     std::vector<int32_t> cost_;

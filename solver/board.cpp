@@ -153,4 +153,25 @@ void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
     }
 }
 
+uint32_t areasOnRows(const std::vector<uint64_t>& floor, const uint16_t* boxes, int32_t count,
+                     int32_t stride, std::vector<uint64_t>& free, std::vector<uint64_t>& marks,
+                     int32_t* stack) {
+    std::copy(floor.begin(), floor.end(), free.begin());
+    for (int32_t k = 0; k < count; ++k) {
+        free[boxes[k] / stride] &= ~(uint64_t{1} << (boxes[k] % stride));
+    }
+    const int32_t rows = static_cast<int32_t>(free.size());
+    uint32_t areas = 0;
+    int32_t low = rows, high = -1;
+    for (int32_t y = 0; y < rows; ++y) {
+        while (const uint64_t left = free[y] & ~marks[y]) {
+            ++areas;
+            fillRows(free.data(), rows, stride, y * stride + std::countr_zero(left), marks.data(),
+                     stack, low, high);
+        }
+    }
+    for (int32_t y = low; y <= high; ++y) marks[y] = 0;
+    return areas;
+}
+
 }  // namespace solver

@@ -137,6 +137,13 @@ bool ringLinked(int32_t stride, int32_t center, Free free) {
 void fillRows(const uint64_t* free, int32_t rows, int32_t stride, int32_t start,
               uint64_t* region, int32_t* stack, int32_t& low, int32_t& high);
 
+// The separate areas of the rows `floor` with the `count` boxes on `boxes` standing on it, each
+// filled from its first square left (fillRows). `free` is scratch of as many rows; `marks`, as
+// many, must be all 0 and is left so; `stack` as fillRows wants it.
+uint32_t areasOnRows(const std::vector<uint64_t>& floor, const uint16_t* boxes, int32_t count,
+                     int32_t stride, std::vector<uint64_t>& free, std::vector<uint64_t>& marks,
+                     int32_t* stack);
+
 // Marks for floods that stop at walls and boxes with one comparison. Squares that are no floor
 // hold kBlocked for good; each flood takes a new stamp, marks the boxes it must not enter with
 // the stamp plus one and the floor it reaches with the stamp, so that a square is closed to it

@@ -39,25 +39,11 @@ int32_t Search::boxFeatures(const uint16_t* boxes, uint32_t& home, uint32_t& blo
 // The separate areas of the floor with the `count` boxes on `boxes` standing on it. A box on
 // filled water stands where the floor is blocked for good already.
 uint32_t Search::floorAreas(const uint16_t* boxes, int32_t count) {
-    uint32_t areas = 0;
     if (!floorRows_.empty()) {
-        // Over rows of bits (fillRows, board.h): each area filled from its first square left.
-        std::copy(floorRows_.begin(), floorRows_.end(), areaRows_.begin());
-        for (int32_t k = 0; k < count; ++k) {
-            areaRows_[boxes[k] / board_.stride] &= ~(uint64_t{1} << (boxes[k] % board_.stride));
-        }
-        int32_t low = static_cast<int32_t>(areaRows_.size()), high = -1;
-        for (size_t y = 0; y < areaRows_.size(); ++y) {
-            while (uint64_t left = areaRows_[y] & ~regionRows_[y]) {
-                ++areas;
-                fillRows(areaRows_.data(), static_cast<int32_t>(areaRows_.size()), board_.stride,
-                         static_cast<int32_t>(y) * board_.stride + std::countr_zero(left),
-                         regionRows_.data(), floodStack_.data(), low, high);
-            }
-        }
-        for (int32_t y = low; y <= high; ++y) regionRows_[y] = 0;
-        return areas;
+        return areasOnRows(floorRows_, boxes, count, board_.stride, areaRows_, regionRows_,
+                           floodStack_.data());
     }
+    uint32_t areas = 0;
     const uint32_t stamp = featureMarks_.next(board_.kind);
     uint32_t* const mark = featureMarks_.at.data();
     for (int32_t k = 0; k < count; ++k) {

@@ -199,7 +199,7 @@ bool Search::memoryAllows() {
     const size_t tableGrowth =
         (count + stateRoom_) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
     const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes() +
-                            (meet_ != nullptr ? meet_->bytesHeld() : 0);
+                            backwardBytes();
     if (reserved > limits_.maxMemoryBytes) return false;
     const size_t capacity = parent_.capacity();
     if (count + stateRoom_ <= capacity) return true;
@@ -325,11 +325,12 @@ SolveOutcome Search::run() {
             outcome.status = SolveStatus::GaveUp;
             break;
         }
-        if (due && meet_ != nullptr && shareTime()) {
+        if (due && !meet_.empty() && shareTime()) {
+            BackwardSearch* back = meet_[metBy_];
             outcome.status = SolveStatus::Solved;
-            outcome.solution = meet_->solved()
-                                   ? meet_->solution(outcome.pushes)
-                                   : solutionThrough(metAt_, meet_->metNode(), outcome.pushes);
+            outcome.solution = back->solved()
+                                   ? back->solution(outcome.pushes)
+                                   : solutionThrough(metAt_, back->metNode(), outcome.pushes);
             break;
         }
 
@@ -552,21 +553,46 @@ bool Search::shareTime() {
     const double spent = clock();
     const double owed = backwardOwed(turns_, spent) - meetSeconds_;
     if (owed < kMeetSlice) return false;
-    // The search backwards holds a quarter of the memory at most, and what this one leaves.
+    // The turn goes to the search backwards still going that has had the least time. Together
+    // they hold a quarter of the memory at most, and what this one leaves; each an equal part.
+    size_t turn = meet_.size();
+    for (size_t k = 0; k < meet_.size(); ++k) {
+        if (meet_[k]->ended()) continue;
+        if (turn == meet_.size() || meetSpent_[k] < meetSpent_[turn]) turn = k;
+    }
+    if (turn == meet_.size()) {
+        turns_ = BackwardTurns{};  // every one has ended
+        return false;
+    }
     SolveLimits limits = limits_;
     const size_t held = heldBytes() + 2 * open_.largestBytes();
     limits.maxMemoryBytes = std::min(limits_.maxMemoryBytes / 4,
-                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held));
-    const bool going = meet_->advance(limits, owed);
-    meetSeconds_ += clock() - spent;
-    if (!going && !meet_->solved() && !meet_->met()) turns_ = BackwardTurns{};  // it has ended
-    return meet_->solved() || meet_->met();
+                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held)) /
+                            meet_.size();
+    meet_[turn]->advance(limits, owed);
+    const double took = clock() - spent;
+    meetSeconds_ += took;
+    meetSpent_[turn] += took;
+    if (!meet_[turn]->solved() && !meet_[turn]->met()) return false;
+    metBy_ = turn;
+    return true;
+}
+
+size_t Search::backwardBytes() const {
+    size_t bytes = 0;
+    for (const BackwardSearch* search : meet_) bytes += search->bytesHeld();
+    return bytes;
 }
 
 bool Search::meets(uint32_t node) {
-    if (meet_ == nullptr) return false;
-    met_ = meet_->find(stateOf(node));
-    return met_ >= 0;
+    for (size_t k = 0; k < meet_.size(); ++k) {
+        met_ = meet_[k]->find(stateOf(node));
+        if (met_ >= 0) {
+            metBy_ = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The solution through a meeting: the pushes to this search's position `node`, then the search
@@ -575,7 +601,7 @@ bool Search::meets(uint32_t node) {
 std::string Search::solutionThrough(uint32_t node, uint32_t back, int32_t& pushes) {
     std::string solution = buildSolution(node, pushes);
     int32_t after = 0;
-    solution += meet_->playOut(back, lastPlayer_, after);
+    solution += meet_[metBy_]->playOut(back, lastPlayer_, after);
     pushes += after;
     return solution;
 }

@@ -67,17 +67,20 @@ public:
     Search(const GameMap& map, const SolveLimits& limits, bool macros);
 
     SolveOutcome run();
-    // Ends the search at any position the search backwards has stored (on the same board), and
-    // lets that search go on beside this one as `turns` says.
-    void meet(BackwardSearch* backward, const BackwardTurns& turns) {
-        meet_ = backward;
+    // Ends the search at any position one of the searches backwards has stored (on the same
+    // board), and lets them go on beside this one as `turns` says, taking turns at its time.
+    void meet(std::vector<BackwardSearch*> backward, const BackwardTurns& turns) {
+        meet_ = std::move(backward);
+        meetSpent_.assign(meet_.size(), 0.0);
         turns_ = turns;
-        meet_->watch([this](const uint16_t* words) {
-            bool found = false;
-            const size_t slot = findSlot(words, hashWords(words), found);
-            if (found) metAt_ = table_[slot] - 1;
-            return found;
-        });
+        for (BackwardSearch* search : meet_) {
+            search->watch([this](const uint16_t* words) {
+                bool found = false;
+                const size_t slot = findSlot(words, hashWords(words), found);
+                if (found) metAt_ = table_[slot] - 1;
+                return found;
+            });
+        }
     }
     // True when goal rooms were filled by their macros only, or a box went on through a
     // tunnel: the search then left positions unvisited.
@@ -177,7 +180,7 @@ private:
     bool timeUp() const;
     static double threadSeconds();
 
-    // Whether the position `node` was stored by the search backwards; the meeting is kept.
+    // Whether the position `node` was stored by a search backwards; the meeting is kept.
     bool meets(uint32_t node);
     std::string solutionThrough(uint32_t node, uint32_t back, int32_t& pushes);
 
@@ -255,11 +258,15 @@ private:
     std::vector<uint16_t> idle_;
     std::vector<uint8_t> expanded_;
     FloorMarks featureMarks_;  // for featureOf's count of areas, boxes closed to it
-    BackwardSearch* meet_ = nullptr;
+    std::vector<BackwardSearch*> meet_;
+    std::vector<double> meetSpent_;  // by search backwards: its seconds from this one's start
+    size_t metBy_ = 0;               // the search backwards that solved, or was met
     BackwardTurns turns_;
-    double meetSeconds_ = 0.0;  // spent by the search backwards from this one's start
-    // Gives the search backwards its share of the time so far; true when it has solved.
+    double meetSeconds_ = 0.0;  // spent by the searches backwards from this one's start
+    // Gives the searches backwards their share of the time so far; true when one has solved or
+    // come upon a position of this one.
     bool shareTime();
+    size_t backwardBytes() const;  // held by the searches backwards
     int64_t met_ = -1;          // the search backwards' position the solution ends through
     uint32_t metAt_ = 0;        // this search's position the search backwards came upon
     int32_t lastPlayer_ = 0;   // where buildSolution leaves the player

@@ -2,29 +2,30 @@
 // which level ratings are measured with, is the search loop with every later technique off: no
 // corrals, no macros, no cells of features, the estimate weighed lightly. Outside it, a first
 // search may use tunnels and goal macros; as they cut positions away, only a second search
-// without them proves a level unsolvable. On dry boards with a box for every target, a search
-// backwards (backward.h) takes turns with them.
+// without them proves a level unsolvable. On dry boards with a box for every target, searches
+// backwards (backward.h) take turns with them.
 #include "solver/solver.h"
 
 #include "solver/backward.h"
 #include "solver/search.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The search backwards' turns (search.h) under a limit of `seconds`: the forward search alone for
-// the first sixtieth (small levels keep their forward solutions and counts), then the search
-// backwards 30 % of the time until it has had a twelfth, which is where the levels it solves
-// alone fall; after that 5 %, to meet the forward search later on. Its turns are small from the
-// first on, so that a level the forward search solves just after the sixtieth costs no more
-// than a share of the time past it.
-solver::BackwardTurns backwardTurns(double seconds) {
+// The turns of `searches` searches backwards (search.h) under a limit of `seconds`: the forward
+// search alone for the first sixtieth (small levels keep their forward solutions and counts),
+// then the searches backwards 30 % of the time until each has had a twelfth, which is where the
+// levels they solve alone fall; after that 5 %, to meet the forward search later on. Their turns
+// are small from the first on, so that a level the forward search solves just after the
+// sixtieth costs no more than a share of the time past it.
+solver::BackwardTurns backwardTurns(double seconds, size_t searches) {
     solver::BackwardTurns turns;
     turns.wait = seconds / 60.0;
     turns.share = 0.3;
-    turns.enough = seconds / 12.0;
+    turns.enough = seconds / 12.0 * static_cast<double>(searches);
     turns.after = 0.05;
     return turns;
 }
@@ -48,20 +49,28 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
         return outcome;
     }
     // Where the board allows it, and time is the only limit (a search capped by positions is
-    // asked for a proof, which it never gives), a search backwards goes on beside the forward
-    // searches once the first has had a little time alone, and they end where they meet.
-    std::optional<solver::BackwardSearch> back;
+    // asked for a proof, which it never gives), searches backwards go on beside the forward
+    // searches once the first has had a little time alone, and they end where they meet: one
+    // with the cells of boxes on start squares alone, and with feature cells a second that
+    // sorts its positions by their areas of floor as well. Each solves levels the other does
+    // not, and they do not share their positions, which would make them one search.
+    std::vector<std::unique_ptr<solver::BackwardSearch>> back;
     if (!limits.reference && limits.maxExpanded == 0) {
-        back.emplace(map);
-        if (!back->usable()) back.reset();
+        for (const bool cells : {false, true}) {
+            if (cells && !limits.featureCells) continue;
+            back.push_back(std::make_unique<solver::BackwardSearch>(map, cells));
+            if (!back.back()->usable()) back.pop_back();
+        }
     }
+    std::vector<solver::BackwardSearch*> meeting;
+    for (const auto& search : back) meeting.push_back(search.get());
     solver::Search search(map, limits, true);
-    if (back) {
-        search.meet(&*back, backwardTurns(limits.maxSeconds));
+    if (!meeting.empty()) {
+        search.meet(meeting, backwardTurns(limits.maxSeconds, meeting.size()));
     }
-    // The positions the search backwards expanded count with the rest.
+    // The positions the searches backwards expanded count with the rest.
     const auto withBackward = [&](SolveOutcome outcome) {
-        if (back) outcome.statesExpanded += back->expanded();
+        for (const auto& search : back) outcome.statesExpanded += search->expanded();
         return outcome;
     };
     SolveOutcome outcome = search.run();
@@ -79,12 +88,12 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     SolveOutcome second;
     if (rest.maxSeconds > 0.0) {
         solver::Search complete(map, rest, false);
-        if (back) {
-            // Its small share from the start: the search backwards has had its turns.
+        if (!meeting.empty()) {
+            // Their small share from the start: the searches backwards have had their turns.
             solver::BackwardTurns turns;
-            turns.share = backwardTurns(limits.maxSeconds).after;
+            turns.share = backwardTurns(limits.maxSeconds, meeting.size()).after;
             turns.enough = limits.maxSeconds;
-            complete.meet(&*back, turns);
+            complete.meet(meeting, turns);
         }
         second = complete.run();
     }

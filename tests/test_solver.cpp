@@ -223,15 +223,31 @@ std::vector<std::string> randomDryBoard(std::mt19937& random, bool corridors = f
     return rows;
 }
 
-TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
-    std::mt19937 random(7031);
-    int compared = 0, solvable = 0;
-    for (int attempt = 0; attempt < 6000 && compared < 800; ++attempt) {
-        const std::vector<std::string> rows = randomDryBoard(random, compared >= 500);
+// Random dry boards the exhaustive search decides, with its verdict: at most `most` of them
+// from the seed, those from the `corridorsFrom`th on drawn with corridors.
+struct DecidedBoard {
+    std::vector<std::string> rows;
+    GameMap start;
+    Verdict verdict;
+};
+std::vector<DecidedBoard> decidedDryBoards(uint32_t seed, int most, int corridorsFrom) {
+    std::mt19937 random(seed);
+    std::vector<DecidedBoard> boards;
+    for (int attempt = 0; attempt < 6000 && static_cast<int>(boards.size()) < most; ++attempt) {
+        std::vector<std::string> rows =
+            randomDryBoard(random, static_cast<int>(boards.size()) >= corridorsFrom);
         if (rows.empty()) continue;
-        const GameMap start = fixture::boardFromRows(rows);
+        GameMap start = fixture::boardFromRows(rows);
         const Verdict verdict = exhaustiveVerdict(start, 60000);
         if (verdict == Verdict::TooLarge) continue;
+        boards.push_back({std::move(rows), std::move(start), verdict});
+    }
+    return boards;
+}
+
+TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
+    int compared = 0, solvable = 0;
+    for (const auto& [rows, start, verdict] : decidedDryBoards(7031, 800, 500)) {
         ++compared;
         for (const bool reference : {false, true}) {
             SolveLimits limits;
@@ -258,45 +274,49 @@ TEST(Solver, AgreesWithExhaustiveSearchOnDryBoards) {
 }
 
 // The search backwards, run on its own to the end, against the exhaustive search on the same
-// random dry boards: it solves every solvable one with pushes that play to a win, and never
-// answers for an unsolvable one, which it gives up on instead of proving.
+// random dry boards, with and without feature cells: it solves every solvable one with pushes
+// that play to a win, and never answers for an unsolvable one, which it gives up on instead of
+// proving.
 TEST(SolverBackward, AgreesWithExhaustiveSearchOnDryBoards) {
-    std::mt19937 random(9127);
     int compared = 0, solvable = 0;
-    for (int attempt = 0; attempt < 6000 && compared < 400; ++attempt) {
-        const std::vector<std::string> rows = randomDryBoard(random, compared >= 250);
-        if (rows.empty()) continue;
-        const GameMap start = fixture::boardFromRows(rows);
-        const Verdict verdict = exhaustiveVerdict(start, 60000);
-        if (verdict == Verdict::TooLarge) continue;
-        solver::BackwardSearch backward(start);
-        ASSERT_TRUE(backward.usable()) << joined(rows);
+    for (const auto& [rows, start, verdict] : decidedDryBoards(9127, 400, 250)) {
         ++compared;
-        const SolveOutcome outcome = backward.run(SolveLimits{});
-        if (verdict == Verdict::Unsolvable) {
-            EXPECT_EQ(outcome.status, SolveStatus::GaveUp) << joined(rows);
-            continue;
+        solvable += verdict == Verdict::Unsolvable ? 0 : 1;
+        for (const bool cells : {false, true}) {
+            solver::BackwardSearch backward(start, cells);
+            ASSERT_TRUE(backward.usable()) << joined(rows);
+            const SolveOutcome outcome = backward.run(SolveLimits{});
+            if (verdict == Verdict::Unsolvable) {
+                EXPECT_EQ(outcome.status, SolveStatus::GaveUp) << cells << joined(rows);
+                continue;
+            }
+            ASSERT_EQ(outcome.status, SolveStatus::Solved) << cells << joined(rows);
+            EXPECT_TRUE(playsToWin(start, outcome.solution))
+                << cells << joined(rows) << outcome.solution;
+            EXPECT_EQ(outcome.pushes,
+                      std::count_if(outcome.solution.begin(), outcome.solution.end(),
+                                    [](char c) { return std::isupper(c) != 0; }));
         }
-        ++solvable;
-        ASSERT_EQ(outcome.status, SolveStatus::Solved) << joined(rows);
-        EXPECT_TRUE(playsToWin(start, outcome.solution)) << joined(rows) << outcome.solution;
-        EXPECT_EQ(outcome.pushes, std::count_if(outcome.solution.begin(), outcome.solution.end(),
-                                                [](char c) { return std::isupper(c) != 0; }));
-        // Meetings either way give solutions that play to a win too: a forward search after a
-        // search backwards cut short, and one whose first turn lets the search backwards run
-        // until it comes upon a position the forward search holds.
+        if (verdict == Verdict::Unsolvable) continue;
+        // Meetings either way give solutions that play to a win too: a forward search after
+        // searches backwards cut short, and one whose first turn lets a search backwards run
+        // until it comes upon a position the forward search holds (on every other board the
+        // one with feature cells has that turn).
         for (const uint64_t cap : {uint64_t{3}, uint64_t{30}, uint64_t{0}}) {
-            solver::BackwardSearch partial(start);
+            solver::BackwardSearch plain(start, false), cells(start, true);
+            std::vector<solver::BackwardSearch*> partial = {&plain, &cells};
+            if (compared % 2 == 0) std::swap(partial[0], partial[1]);
             solver::BackwardTurns turns;
             if (cap != 0) {
                 SolveLimits shortRun;
                 shortRun.maxExpanded = cap;
-                partial.run(shortRun);
+                plain.run(shortRun);
+                cells.run(shortRun);
             } else {
                 turns.probe = turns.enough = 1e9;
             }
             solver::Search forward(start, SolveLimits{}, true);
-            forward.meet(&partial, turns);
+            forward.meet(partial, turns);
             const SolveOutcome met = forward.run();
             ASSERT_EQ(met.status, SolveStatus::Solved) << cap << joined(rows);
             EXPECT_TRUE(playsToWin(start, met.solution)) << cap << joined(rows) << met.solution;
@@ -339,7 +359,8 @@ TEST(SolverBackward, TakesDryBoardsWithABoxForEveryTarget) {
 // A forward search ends where it meets a position the search backwards has stored: the pushes
 // from there are the search backwards' pulls played forwards. The search backwards is stopped
 // short of the level's start, and gets no more time; the forward search then needs far fewer
-// positions than alone, and its solution still plays to a win.
+// positions than alone, and its solution still plays to a win. The search backwards is the one
+// by boxes on start squares alone, which gets to the start of classic 1 at 373 expanded.
 TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
     const std::vector<ClassicLevel> levels = classicBenchmark();
     if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
@@ -352,12 +373,12 @@ TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
     const SolveOutcome forward = alone.run();
     ASSERT_EQ(forward.status, SolveStatus::Solved);
 
-    solver::BackwardSearch backward(start);
+    solver::BackwardSearch backward(start, false);
     SolveLimits short_ = limits;
     short_.maxExpanded = 300;  // it gets to the start at 373
     ASSERT_EQ(backward.run(short_).status, SolveStatus::GaveUp);
     solver::Search meeting(start, limits, true);
-    meeting.meet(&backward, solver::BackwardTurns{});
+    meeting.meet({&backward}, solver::BackwardTurns{});
     const SolveOutcome met = meeting.run();
     ASSERT_EQ(met.status, SolveStatus::Solved);
     EXPECT_TRUE(playsToWin(start, met.solution)) << met.solution;
@@ -371,13 +392,13 @@ TEST(SolverBackward, AForwardSearchEndsWhereItMeetsTheSearchBackwards) {
     // The other way round: the search backwards, given all the time at the forward search's
     // first turn, comes upon a position the forward search holds before it gets to the start
     // (which it does alone), and the solution goes through it.
-    solver::BackwardSearch backwardAlone(start);
+    solver::BackwardSearch backwardAlone(start, false);
     ASSERT_EQ(backwardAlone.run(limits).status, SolveStatus::Solved);
-    solver::BackwardSearch late(start);
+    solver::BackwardSearch late(start, false);
     solver::Search early(start, limits, true);
     solver::BackwardTurns turns;
     turns.probe = turns.enough = 1e9;
-    early.meet(&late, turns);
+    early.meet({&late}, turns);
     const SolveOutcome joined = early.run();
     ASSERT_EQ(joined.status, SolveStatus::Solved);
     EXPECT_TRUE(late.met());
@@ -426,6 +447,56 @@ TEST(SolverBackward, AClassicLevelTheForwardSearchStallsOnIsSolved) {
     EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
     std::printf("classic 72: %.2f s of processor time, %llu expanded\n",
                 outcome.processorSeconds, static_cast<unsigned long long>(outcome.statesExpanded));
+}
+
+// The search backwards on classic 38, skipped where the benchmark is not beside the project.
+class SolverBackwardClassic38 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<ClassicLevel> levels = classicBenchmark();
+        if (levels.empty()) GTEST_SKIP() << "no classic benchmark levels beside the project";
+        ASSERT_EQ(levels.size(), 90u);
+        start = classicLevel(levels, 38);
+    }
+    GameMap start;
+};
+
+// Sorted into cells by their areas of free floor too, and waiting in the second order, the
+// positions of classic 38 pulled apart reach the level's start in about a hundred thousand
+// expanded; by the boxes on start squares alone the search backwards is still short of it at
+// three times as many (it gets there at about two million).
+TEST_F(SolverBackwardClassic38, FeatureCellsPullTheLevelApartSooner) {
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    limits.maxExpanded = 300000;
+    solver::BackwardSearch cells(start, true);
+    const SolveOutcome outcome = cells.run(limits);
+    ASSERT_EQ(outcome.status, SolveStatus::Solved);
+    EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
+    solver::BackwardSearch plain(start, false);
+    EXPECT_EQ(plain.run(limits).status, SolveStatus::GaveUp);
+    std::printf("classic 38 backwards: %llu expanded with feature cells\n",
+                static_cast<unsigned long long>(outcome.statesExpanded));
+}
+
+// Two searches backwards beside one forward search take turns at the time it owes them, the
+// one that has had less time first: both go on, not only the first.
+TEST_F(SolverBackwardClassic38, SearchesBackwardsTakeTurns) {
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    limits.maxExpanded = 9000;  // alone it solves the level at about 10,000
+    solver::BackwardSearch plain(start, false), cells(start, true);
+    solver::Search forward(start, limits, true);
+    solver::BackwardTurns turns;
+    turns.share = 0.9;
+    turns.enough = 1e9;
+    forward.meet({&plain, &cells}, turns);
+    const SolveOutcome outcome = forward.run();
+    if (outcome.status == SolveStatus::Solved) {
+        EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
+    }
+    EXPECT_GT(plain.expanded(), 0u);
+    EXPECT_GT(cells.expanded(), 0u);
 }
 
 // Boxes already on targets, touching a box pushed beside them: the part of such a group
