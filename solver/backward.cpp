@@ -243,6 +243,25 @@ void BackwardSearch::enqueue(uint32_t node, size_t pulls, int32_t h, uint32_t fe
     open_.push(node, estimate + kIdleWeight * idle_[node], feature | kIdleCells, true);
 }
 
+// Whether the player's region after a pull of the box on `b` to `p` is the region before it
+// (`reached`, whose smallest square is `smallest`) less `p` and with `b`, so that its smallest
+// square follows without a flood (boxAt_ as before the pull). It is when the free squares
+// around `p` stay linked through its ring of eight without it (`b` among them), so that taking
+// `p` cuts nothing off and `b` is reached, and every free square beside `b` was reached
+// already, so that `b` brings nothing in; and `p` was not the smallest square.
+template <typename Reached>
+bool BackwardSearch::plainPull(int32_t b, int32_t p, int32_t smallest, Reached reached) const {
+    if (p == smallest) return false;
+    const auto freeAfter = [&](int32_t cell) {
+        return board_.kind[cell] == Floor && cell != p && (cell == b || !boxAt_[cell]);
+    };
+    for (const int32_t off : board_.offset) {
+        const int32_t side = b + off;
+        if (freeAfter(side) && !reached(side)) return false;
+    }
+    return ringLinked(board_.stride, p, freeAfter);
+}
+
 // featureOf for the position a pull of the box on `b` to `p` leads to from one with the cell
 // `parent` (boxAt_ as before the pull; `moved` the boxes after it). The box's square joins
 // the floor and the one it enters leaves it; each is beside the other, so neither stands
@@ -453,7 +472,9 @@ bool BackwardSearch::advance(const SolveLimits& limits, double seconds) {
                 uint16_t* moved = &next[1];
                 moved[i] = static_cast<uint16_t>(p);
                 resortBox(moved, count_, i);
-                if (byRows) {
+                if (plainPull(b, p, current[0], reached)) {
+                    next[0] = std::min(current[0], static_cast<uint16_t>(b));
+                } else if (byRows) {
                     setFree(b, true);
                     setFree(p, false);
                     next[0] = static_cast<uint16_t>(floodRows(q, childRows_, false));

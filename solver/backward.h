@@ -59,6 +59,9 @@ struct BackwardSearch {
     // The solution from the map's present position, once solved().
     std::string solution(int32_t& pushes);
     uint64_t expanded() const { return expanded_; }
+    // The positions stored so far, by number from 0 (the words as find() takes them).
+    size_t storedCount() const { return parent_.size(); }
+    const uint16_t* stored(uint32_t node) const { return stateOf(node); }
     // The stored position equal to `words` (the forward search's words on the same board), or
     // -1 for none.
     int64_t find(const uint16_t* words) const;
@@ -89,6 +92,8 @@ private:
     int32_t homeOnTargets(const uint16_t* boxes) const;
     uint32_t floorAreas(const uint16_t* boxes);
     uint32_t featureOf(const uint16_t* boxes);
+    template <typename Reached>
+    bool plainPull(int32_t b, int32_t p, int32_t smallest, Reached reached) const;
     uint32_t featureAfterPull(uint32_t parent, int32_t b, int32_t p, const uint16_t* moved);
     void enqueue(uint32_t node, size_t pulls, int32_t h, uint32_t feature,
                  uint32_t parentFeature, uint16_t parentIdle);

@@ -327,6 +327,54 @@ TEST(SolverBackward, AgreesWithExhaustiveSearchOnDryBoards) {
     EXPECT_GT(compared - solvable, 50);
 }
 
+// Every position the searches backwards store names the player's region by its smallest
+// square: a free square from which a flood reaches no smaller one. Most pulls take the region
+// before them less the box's new square and with its old one, without a flood; a name gone
+// wrong there keeps equal positions apart, and the searches from meeting the forward one.
+TEST(SolverBackward, StoredPositionsNameTheirRegionByItsSmallestSquare) {
+    std::vector<GameMap> starts;
+    for (const auto& board : decidedDryBoards(4471, 150, 80)) starts.push_back(board.start);
+    const std::vector<ClassicLevel> levels = classicBenchmark();
+    for (const size_t number : {1, 6, 38}) {
+        if (!levels.empty()) starts.push_back(classicLevel(levels, number));
+    }
+    size_t checked = 0;
+    for (const GameMap& start : starts) {
+        const solver::Board board = solver::buildBoard(start);
+        std::vector<uint8_t> boxAt(board.cellCount, 0), seen(board.cellCount, 0);
+        for (const bool cells : {false, true}) {
+            solver::BackwardSearch backward(start, cells);
+            SolveLimits limits;
+            limits.maxExpanded = 3000;
+            backward.run(limits);
+            for (uint32_t node = 0; node < backward.storedCount(); ++node) {
+                const uint16_t* words = backward.stored(node);
+                for (int32_t k = 1; k <= start.boxCount; ++k) boxAt[words[k]] = 1;
+                std::fill(seen.begin(), seen.end(), 0);
+                std::vector<int32_t> queue = {words[0]};
+                seen[words[0]] = 1;
+                int32_t smallest = words[0];
+                for (size_t head = 0; head < queue.size(); ++head) {
+                    for (const int32_t off : board.offset) {
+                        const int32_t next = queue[head] + off;
+                        if (seen[next] || board.kind[next] != solver::Floor || boxAt[next]) continue;
+                        seen[next] = 1;
+                        smallest = std::min(smallest, next);
+                        queue.push_back(next);
+                    }
+                }
+                EXPECT_EQ(board.kind[words[0]], solver::Floor);
+                EXPECT_FALSE(boxAt[words[0]]);
+                ASSERT_EQ(smallest, words[0]) << cells << " node " << node;
+                for (int32_t k = 1; k <= start.boxCount; ++k) boxAt[words[k]] = 0;
+                ++checked;
+            }
+        }
+    }
+    std::printf("checked %zu stored positions\n", checked);
+    EXPECT_GT(checked, 20000u);
+}
+
 // The search backwards takes dry boards with a box for every target only, and none already
 // solved; on any other it does nothing.
 TEST(SolverBackward, TakesDryBoardsWithABoxForEveryTarget) {
