@@ -17,16 +17,19 @@ namespace {
 
 // The turns of `searches` searches backwards (search.h) under a limit of `seconds`: the forward
 // search alone for the first sixtieth (small levels keep their forward solutions and counts),
-// then the searches backwards 30 % of the time until each has had a twelfth, which is where the
-// levels they solve alone fall; after that 5 %, to meet the forward search later on. Their turns
-// are small from the first on, so that a level the forward search solves just after the
-// sixtieth costs no more than a share of the time past it.
+// then the searches backwards 30 % of the time until each has had a twelfth, which is where
+// most levels they solve alone fall; after that half. By then (a little past half the limit)
+// the forward search has solved what it solves in the limit on the classic benchmark, while
+// the searches backwards still solve levels when given more (classic 25 at about ten seconds
+// of its own to the one with feature cells). Their turns are small from the first on, so that
+// a level the forward search solves just after the sixtieth costs no more than a share of the
+// time past it.
 solver::BackwardTurns backwardTurns(double seconds, size_t searches) {
     solver::BackwardTurns turns;
     turns.wait = seconds / 60.0;
     turns.share = 0.3;
     turns.enough = seconds / 12.0 * static_cast<double>(searches);
-    turns.after = 0.05;
+    turns.after = 0.5;
     return turns;
 }
 
@@ -89,7 +92,7 @@ SolveOutcome solveLevel(const GameMap& map, const SolveLimits& limits) {
     if (rest.maxSeconds > 0.0) {
         solver::Search complete(map, rest, false);
         if (!meeting.empty()) {
-            // Their small share from the start: the searches backwards have had their turns.
+            // Their share after the first phase, from the start: they have had their turns.
             solver::BackwardTurns turns;
             turns.share = backwardTurns(limits.maxSeconds, meeting.size()).after;
             turns.enough = limits.maxSeconds;
