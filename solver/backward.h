@@ -16,9 +16,10 @@
 //
 // It works on dry boards with as many boxes as targets and none sunk (a sunk box cannot be
 // pulled back out of the water). It never proves a level unsolvable. It runs in turns beside a
-// forward search (Search::meet), and the two end where they meet: when either stores a position
-// the other holds, the forward search's pushes to it and this one's pulls from it, played
-// forwards as pushes, make the solution.
+// forward search (Search::meet), one of two that solveLevel starts, with feature cells and
+// without, and they end where they meet: when either side stores a position the other holds,
+// the forward search's pushes to it and this one's pulls from it, played forwards as pushes,
+// make the solution. The cells and orders of its open list are backward_cells.cpp's.
 #pragma once
 
 #include "solver/board.h"
@@ -73,6 +74,7 @@ struct BackwardSearch {
 
 private:
     enum class Phase : uint8_t { Fresh, Searching, Solved, Met, Ended };
+    static constexpr uint32_t kIdleCells = 0x80000000u;  // marks the cells of the second order
     bool prepare(const SolveLimits& limits);
     const uint16_t* stateOf(uint32_t node) const {
         return &pool_[static_cast<size_t>(node) * words_];

@@ -26,7 +26,8 @@
 //   estimate.h/.cpp    the estimate of the pushes left and its matcher
 //   frontier.h/.cpp    the open list, and the cell and order a position waits in
 //   search.cpp         the stored positions, the player's region, the search loop, the solution
-//   backward.h/.cpp    the search backwards by pulls, which goes on beside this one (meet)
+//   backward.h/.cpp    the search backwards by pulls, which goes on beside this one (meet),
+//   backward_cells.cpp and the cells and orders of its open list
 //   solver.cpp         solveLevel: which searches run, the reference search among them
 #pragma once
 
