@@ -100,6 +100,20 @@ size_t BackwardSearch::bytesHeld() const {
            board_.distance.capacity() * sizeof(uint16_t);
 }
 
+void BackwardSearch::release() {
+    if (phase_ == Phase::Fresh || phase_ == Phase::Searching) phase_ = Phase::Ended;
+    std::vector<uint16_t>().swap(pool_);
+    std::vector<uint32_t>().swap(parent_);
+    std::vector<uint32_t>().swap(pull_);
+    std::vector<uint16_t>().swap(pulls_);
+    std::vector<uint16_t>().swap(idle_);
+    std::vector<uint8_t>().swap(done_);
+    std::vector<uint32_t>().swap(table_);
+    std::vector<uint16_t>().swap(distance_);
+    std::vector<uint16_t>().swap(board_.distance);
+    open_ = SolverFrontier{};
+}
+
 // Whether the next positions fit the cap: the arrays are grown here, ahead of their use, to
 // twice their size where that fits, counting the old buffers held while they are copied and
 // the table's next doubling.

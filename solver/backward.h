@@ -71,6 +71,8 @@ struct BackwardSearch {
     std::string playOut(uint32_t node, int32_t player, int32_t& pushes);
     // Bytes held by the stored positions and the tables, kept while the forward search runs.
     size_t bytesHeld() const;
+    // Lets go of the stored positions and the tables: the search has ended, and meets nothing.
+    void release();
 
 private:
     enum class Phase : uint8_t { Fresh, Searching, Solved, Met, Ended };

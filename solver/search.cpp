@@ -193,13 +193,25 @@ size_t Search::heldBytes() const {
 // not a doubling of every array at once. They double while the cap allows it, and near the
 // cap grow by what it leaves. Only the hash table (doubled at a power of two of states) and
 // the open list's buckets grow on their own; the room for their next growth is kept. False
-// when the cap leaves no room for the next stateRoom_ states: the search then gives up.
+// when the cap leaves no room for the next stateRoom_ states: the search then gives up. The
+// searches backwards give up theirs first, the last started first: this one, and the first
+// of them (which the forward search mostly meets), are the nearer a solution when the memory
+// runs short.
 bool Search::memoryAllows() {
+    for (size_t k = meet_.size(); !fitsBeside(backwardBytes()); --k) {
+        if (k == 0) return false;
+        meet_[k - 1]->release();
+    }
+    return true;
+}
+
+// memoryAllows beside `others` bytes held by the searches backwards. Nothing is grown when
+// it answers false.
+bool Search::fitsBeside(size_t others) {
     const size_t count = parent_.size();
     const size_t tableGrowth =
         (count + stateRoom_) * 2 > table_.size() ? table_.size() * sizeof(uint32_t) : 0;
-    const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes() +
-                            backwardBytes();
+    const size_t reserved = heldBytes() + tableGrowth + 2 * open_.largestBytes() + others;
     if (reserved > limits_.maxMemoryBytes) return false;
     const size_t capacity = parent_.capacity();
     if (count + stateRoom_ <= capacity) return true;
@@ -553,22 +565,31 @@ bool Search::shareTime() {
     const double spent = clock();
     const double owed = backwardOwed(turns_, spent) - meetSeconds_;
     if (owed < kMeetSlice) return false;
-    // The turn goes to the search backwards still going that has had the least time. Together
-    // they hold a quarter of the memory at most, and what this one leaves; each an equal part.
+    // The turn goes to the first search backwards still going that has not had its part of the
+    // first phase (an equal part of `enough`), so that the first has its time as early as it
+    // would alone; once each has, to the one that has had the least time. Each holds a quarter
+    // of the memory at most, and what this one and the other leave (this one, short of memory,
+    // has them let go of theirs: memoryAllows).
     size_t turn = meet_.size();
-    for (size_t k = 0; k < meet_.size(); ++k) {
-        if (meet_[k]->ended()) continue;
-        if (turn == meet_.size() || meetSpent_[k] < meetSpent_[turn]) turn = k;
+    const double part = turns_.enough / static_cast<double>(meet_.size());
+    for (size_t k = 0; k < meet_.size() && turn == meet_.size(); ++k) {
+        if (!meet_[k]->ended() && meetSpent_[k] < part) turn = k;
+    }
+    if (turn == meet_.size()) {
+        for (size_t k = 0; k < meet_.size(); ++k) {
+            if (meet_[k]->ended()) continue;
+            if (turn == meet_.size() || meetSpent_[k] < meetSpent_[turn]) turn = k;
+        }
     }
     if (turn == meet_.size()) {
         turns_ = BackwardTurns{};  // every one has ended
         return false;
     }
     SolveLimits limits = limits_;
-    const size_t held = heldBytes() + 2 * open_.largestBytes();
+    const size_t held = heldBytes() + 2 * open_.largestBytes() + backwardBytes() -
+                        meet_[turn]->bytesHeld();
     limits.maxMemoryBytes = std::min(limits_.maxMemoryBytes / 4,
-                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held)) /
-                            meet_.size();
+                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held));
     meet_[turn]->advance(limits, owed);
     const double took = clock() - spent;
     meetSeconds_ += took;

@@ -178,6 +178,7 @@ private:
     std::string buildSolution(uint32_t goal, int32_t& pushes);
     size_t heldBytes() const;
     bool memoryAllows();
+    bool fitsBeside(size_t others);
     bool timeUp() const;
     static double threadSeconds();
 

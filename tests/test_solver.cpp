@@ -527,24 +527,59 @@ TEST_F(SolverBackwardClassic38, FeatureCellsPullTheLevelApartSooner) {
                 static_cast<unsigned long long>(outcome.statesExpanded));
 }
 
-// Two searches backwards beside one forward search take turns at the time it owes them, the
-// one that has had less time first: both go on, not only the first.
+// Two searches backwards beside one forward search take turns at the time it owes them: in the
+// first phase the first until it has had its part (half of `enough`), so that it runs as early
+// as it would alone; after it the one that has had less time, so that both go on.
 TEST_F(SolverBackwardClassic38, SearchesBackwardsTakeTurns) {
+    struct Case {
+        double enough;  // of the first phase: parts of it outlast the search here, or are none
+        bool bothGoOn;
+    };
+    for (const Case c : {Case{1e9, false}, Case{0.0, true}}) {
+        SolveLimits limits;
+        limits.maxSeconds = 1e9;
+        limits.maxExpanded = 9000;  // alone it solves the level at about 10,000
+        solver::BackwardSearch plain(start, false), cells(start, true);
+        solver::Search forward(start, limits, true);
+        solver::BackwardTurns turns;
+        turns.share = 0.9;
+        turns.enough = c.enough;
+        turns.after = 0.9;
+        forward.meet({&plain, &cells}, turns);
+        const SolveOutcome outcome = forward.run();
+        if (outcome.status == SolveStatus::Solved) {
+            EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
+        }
+        EXPECT_GT(plain.expanded(), 0u) << c.enough;
+        EXPECT_EQ(cells.expanded() > 0, c.bothGoOn) << c.enough;
+    }
+}
+
+// A forward search short of memory has the searches backwards let go of theirs, the last
+// started first, and goes on: here they hold more than its whole cap, and it solves the level
+// (alone it needs a few megabytes) instead of giving up at its first position.
+TEST_F(SolverBackwardClassic38, SearchesBackwardsLetGoOfTheirMemoryFirst) {
+    SolveLimits shortRun;
+    shortRun.maxExpanded = 60000;  // the one with feature cells solves the level at 89,498
+    solver::BackwardSearch plain(start, false), cells(start, true);
+    plain.run(shortRun);
+    cells.run(shortRun);
+    ASSERT_FALSE(cells.solved());
+    const size_t held = plain.bytesHeld() + cells.bytesHeld();
+    const size_t cap = size_t{12} << 20;
+    ASSERT_GT(held, cap);
     SolveLimits limits;
     limits.maxSeconds = 1e9;
-    limits.maxExpanded = 9000;  // alone it solves the level at about 10,000
-    solver::BackwardSearch plain(start, false), cells(start, true);
+    limits.maxMemoryBytes = cap;
     solver::Search forward(start, limits, true);
-    solver::BackwardTurns turns;
-    turns.share = 0.9;
-    turns.enough = 1e9;
-    forward.meet({&plain, &cells}, turns);
+    forward.meet({&plain, &cells}, solver::BackwardTurns{});
     const SolveOutcome outcome = forward.run();
-    if (outcome.status == SolveStatus::Solved) {
-        EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
-    }
-    EXPECT_GT(plain.expanded(), 0u);
-    EXPECT_GT(cells.expanded(), 0u);
+    ASSERT_EQ(outcome.status, SolveStatus::Solved);
+    EXPECT_TRUE(playsToWin(start, outcome.solution)) << outcome.solution;
+    EXPECT_EQ(cells.bytesHeld(), 0u);
+    EXPECT_TRUE(cells.ended());
+    std::printf("classic 38 beside searches backwards that held %zu MiB: %llu expanded\n",
+                held >> 20, static_cast<unsigned long long>(outcome.statesExpanded));
 }
 
 // Boxes already on targets, touching a box pushed beside them: the part of such a group
