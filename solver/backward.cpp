@@ -8,6 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace solver {
 
 namespace {
@@ -112,6 +116,12 @@ void BackwardSearch::release() {
     std::vector<uint16_t>().swap(distance_);
     std::vector<uint16_t>().swap(board_.distance);
     open_ = SolverFrontier{};
+#if defined(__GLIBC__)
+    // The open list's buckets are many small blocks of the heap, whose pages glibc keeps once
+    // they are freed; the forward search that grows into the memory let go of would otherwise
+    // take the process past its cap (classic 16 under 1 GiB: 1,090 MiB resident, 975 with this).
+    malloc_trim(0);
+#endif
 }
 
 // Whether the next positions fit the cap: the arrays are grown here, ahead of their use, to
