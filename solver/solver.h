@@ -26,10 +26,11 @@ struct SolveLimits {
     // so that benchmarks on a busy machine measure the search and not the machine's load.
     bool processorTime = false;
     // Outside the reference search, positions are sorted into cells by their features, which
-    // take turns at being expanded: far stronger on large levels, but a search from the next
-    // position need not continue the solution found from this one. Hints, asked again after
-    // every push, keep the plain order: with cells, hints on a level with water led the player
-    // back and forth without end.
+    // take turns at being expanded, and a second search backwards with cells of its own goes on
+    // beside the first (solver.cpp): far stronger on large levels, but a search from the next
+    // position need not continue the solution found from this one. Hints therefore keep the
+    // solution of their first search as a plan (game/hint.cpp) rather than ask again after
+    // every push; off, the searches keep the plain order of the estimate.
     bool featureCells = true;
 };
 
