@@ -19,9 +19,7 @@ constexpr uint32_t kAreaBits = 6, kMaxAreas = (1u << kAreaBits) - 1;
 
 uint32_t BackwardSearch::onStartSquares(const uint16_t* boxes) const {
     uint32_t home = 0;
-    for (int32_t i = 0; i < count_; ++i) {
-        home += isSource_[boxes[i]];
-    }
+    for (int32_t i = 0; i < count_; ++i) home += isSource_[boxes[i]];
     return home;
 }
 
@@ -33,12 +31,11 @@ uint32_t BackwardSearch::floorAreas(const uint16_t* boxes) {
                        stack_.data());
 }
 
-// The cell a position waits in: the boxes on start squares, and with feature cells the areas
-// of free floor.
+// The cell a position waits in: the boxes on start squares, then the areas of free floor
+// (with feature cells; none without).
 uint32_t BackwardSearch::featureOf(const uint16_t* boxes) {
-    const uint32_t onStart = onStartSquares(boxes);
-    if (!featureCells_) return onStart;
-    return onStart << kAreaBits | std::min(floorAreas(boxes), kMaxAreas);
+    const uint32_t onStart = onStartSquares(boxes) << kAreaBits;
+    return featureCells_ ? onStart | std::min(floorAreas(boxes), kMaxAreas) : onStart;
 }
 
 // Puts `node` on the open list by its estimated total. With feature cells it waits in a second
@@ -65,18 +62,18 @@ void BackwardSearch::enqueue(uint32_t node, size_t pulls, int32_t h, uint32_t fe
 // areas are the parent's. Otherwise, or when the parent's count was capped, they are counted.
 uint32_t BackwardSearch::featureAfterPull(uint32_t parent, int32_t b, int32_t p,
                                           const uint16_t* moved) {
-    const uint32_t onStart =
-        (featureCells_ ? parent >> kAreaBits : parent) - isSource_[b] + isSource_[p];
+    const uint32_t onStart = ((parent >> kAreaBits) - isSource_[b] + isSource_[p]) << kAreaBits;
     if (!featureCells_) return onStart;
     const uint32_t areas = parent & kMaxAreas;
-    const auto floor = [&](int32_t cell) { return board_.kind[cell] == Floor; };
-    const auto freeWithB = [&](int32_t cell) { return floor(cell) && (cell == b || !boxAt_[cell]); };
+    const auto freeWithB = [&](int32_t cell) {
+        return board_.kind[cell] == Floor && (cell == b || !boxAt_[cell]);
+    };
     const auto freeAfter = [&](int32_t cell) { return cell != p && freeWithB(cell); };
     if (areas == kMaxAreas || !ringLinked(board_.stride, b, freeWithB) ||
         !ringLinked(board_.stride, p, freeAfter)) {
-        return onStart << kAreaBits | std::min(floorAreas(moved), kMaxAreas);
+        return onStart | std::min(floorAreas(moved), kMaxAreas);
     }
-    return onStart << kAreaBits | areas;
+    return onStart | areas;
 }
 
 }  // namespace solver

@@ -588,8 +588,8 @@ bool Search::shareTime() {
     SolveLimits limits = limits_;
     const size_t held = heldBytes() + 2 * open_.largestBytes() + backwardBytes() -
                         meet_[turn]->bytesHeld();
-    limits.maxMemoryBytes = std::min(limits_.maxMemoryBytes / 4,
-                                     limits_.maxMemoryBytes - std::min(limits_.maxMemoryBytes, held));
+    const size_t cap = limits_.maxMemoryBytes;
+    limits.maxMemoryBytes = std::min(cap / 4, cap - std::min(cap, held));
     meet_[turn]->advance(limits, owed);
     const double took = clock() - spent;
     meetSeconds_ += took;

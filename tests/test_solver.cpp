@@ -357,7 +357,9 @@ TEST(SolverBackward, StoredPositionsNameTheirRegionByItsSmallestSquare) {
                 for (size_t head = 0; head < queue.size(); ++head) {
                     for (const int32_t off : board.offset) {
                         const int32_t next = queue[head] + off;
-                        if (seen[next] || board.kind[next] != solver::Floor || boxAt[next]) continue;
+                        if (seen[next] || board.kind[next] != solver::Floor || boxAt[next]) {
+                            continue;
+                        }
                         seen[next] = 1;
                         smallest = std::min(smallest, next);
                         queue.push_back(next);
